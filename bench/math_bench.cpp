@@ -1,0 +1,131 @@
+// The math helpers that run per object per frame: rotations toward targets, angle wrapping, curve
+// lookups and random draws. Each reports heap allocations per iteration, which must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// GCC pairs the inlined free with the replaced operator new and warns, though the pair is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine;
+
+// Directions and angles cycle through a small table so that branches see varied input.
+constexpr int kInputs = 64;
+
+std::array<Vec3, kInputs> Directions() {
+    std::array<Vec3, kInputs> out{};
+    Rng rng(1);
+    for (Vec3& d : out) d = rng.onUnitSphere() * rng.Range(0.5f, 20.0f);
+    return out;
+}
+
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(allocations.load()) {}
+    ~AllocationCounter() {
+        state_.counters["allocs/iter"] =
+            benchmark::Counter(double(allocations.load() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
+
+void BM_LookRotation(benchmark::State& state) {
+    const auto dirs = Directions();
+    int i = 0;
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Quaternion::LookRotation(dirs[i], Vector3::up()));
+        i = (i + 1) % kInputs;
+    }
+}
+BENCHMARK(BM_LookRotation);
+
+void BM_EulerAndBack(benchmark::State& state) {
+    const auto dirs = Directions();
+    int i = 0;
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Quaternion::EulerAngles(Quaternion::Euler(dirs[i] * 30.0f)));
+        i = (i + 1) % kInputs;
+    }
+}
+BENCHMARK(BM_EulerAndBack);
+
+void BM_SlerpTowards(benchmark::State& state) {
+    const auto dirs = Directions();
+    Quat current = Quaternion::identity();
+    int i = 0;
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        current = Quaternion::RotateTowards(current, Quaternion::LookRotation(dirs[i]), 3.0f);
+        benchmark::DoNotOptimize(current);
+        i = (i + 1) % kInputs;
+    }
+}
+BENCHMARK(BM_SlerpTowards);
+
+void BM_Repeat(benchmark::State& state) {
+    float t = -1234.5f;
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Mathf::Repeat(t, 360.0f));
+        benchmark::DoNotOptimize(Mathf::DeltaAngle(t, 17.0f));
+        t += 7.3f;
+    }
+}
+BENCHMARK(BM_Repeat);
+
+void BM_CurveEvaluate(benchmark::State& state) {
+    AnimationCurve curve;
+    for (int k = 0; k < state.range(0); ++k) curve.AddKey(Keyframe{float(k), float(k % 3), 0.5f, -0.5f});
+    float t = 0.0f;
+    const float end = float(state.range(0));
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(curve.Evaluate(t));
+        t += 0.37f;
+        if (t > end) t -= end;
+    }
+}
+BENCHMARK(BM_CurveEvaluate)->Arg(4)->Arg(64);
+
+void BM_RandomDraws(benchmark::State& state) {
+    Rng rng(2);
+    AllocationCounter count(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rng.Range(0, 7));
+        benchmark::DoNotOptimize(rng.Range(-1.0f, 1.0f));
+        benchmark::DoNotOptimize(rng.insideUnitSphere());
+    }
+}
+BENCHMARK(BM_RandomDraws);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#pragma once
+// Application: the frame loop. One instance runs at a time; it owns the scenes, the per-frame lists,
+// the scheduler and the hooks through which engine systems (physics, camera, renderer) join the frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_lists.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+class Scheduler;
+class SceneSystem;
+
+enum class FramePhase {
+    Input,            // after platform events, before the fixed steps
+    PhysicsStep,      // once per fixed step, after every FixedUpdate: step the world, report contacts
+    AfterLateUpdate,  // after every LateUpdate: camera field of view, effect placement
+    Camera,           // the camera brain
+    Render,           // draw the frame
+};
+
+class Application {
+public:
+    // Without a platform the application runs headless on a virtual clock of 1/60 s per frame.
+    explicit Application(std::unique_ptr<Platform> platform = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running application, or nullptr.
+    static Application* Current() { return current_; }
+    static Application& Checked();
+
+    Platform& platform() { return *platform_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    SceneSystem& scenes() { return *scenes_; }
+
+    void RunFrame();
+    // Runs up to `count` frames; stops early when Quit is asked. Returns the frames run.
+    int RunFrames(int count);
+    // Runs frames until Quit is asked, the platform's window is closed or `stop` answers true, then
+    // shuts down (OnApplicationQuit, then every scene is unloaded).
+    void Run(const std::function<bool()>& stop = {});
+    void Shutdown();
+
+    static void Quit();
+    static bool isQuitting();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);  // <= 0: as fast as possible
+    static int vSyncCount();
+    static void SetVSyncCount(int count);  // 0..4
+
+    using HookId = uint64_t;
+    HookId AddHook(FramePhase phase, std::function<void()> hook, std::string name);
+    void RemoveHook(HookId id);
+
+    // Engine internals.
+    void ScheduleDestroy(ObjectId id);
+    void AddToFrame(Behaviour& behaviour);
+    void RemoveFromFrame(Behaviour& behaviour);
+    size_t frameBehaviourCount() const { return frame_.size(); }
+
+private:
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> call;
+        std::string name;
+    };
+    void RunHooks(FramePhase phase);
+    void RunPendingStarts();
+    void RunFixedSteps(float scaledDelta);
+    void DestroyPending();
+    void DeliverApplicationQuit();
+
+    static inline Application* current_ = nullptr;
+
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<SceneSystem> scenes_;
+    std::unique_ptr<Scheduler> scheduler_;
+    FrameLists frame_;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<ObjectId> destroying_;
+    std::vector<Hook> hooks_;
+    HookId nextHookId_ = 0;
+    int targetFrameRate_ = -1;
+    int vSyncCount_ = 1;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// A Behaviour is a component with an `enabled` switch and the per-frame callbacks of the frame loop.
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+class Coroutine;
+class CoroutineHandle;
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Moves on every time the behaviour stops being active-and-enabled or is destroyed; work bound to
+    // a behaviour (coroutines, subscriptions) records it to notice a disable even when the behaviour
+    // was enabled again in between.
+    uint32_t lifetimeEpoch() const { return lifetimeEpoch_; }
+    bool started() const { return started_; }
+
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(const CoroutineHandle& handle);
+    void StopAllCoroutines();
+
+protected:
+    Behaviour() = default;
+
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+
+    bool WantsEnabled() const override { return enabled_; }
+
+private:
+    friend class Lifecycle;
+    friend class Application;
+    friend class FrameLists;
+    friend class PhysicsDispatch;  // delivers trigger and collision callbacks after each step
+
+    bool enabled_ = true;
+    bool started_ = false;
+    uint32_t lifetimeEpoch_ = 0;
+    int32_t frameSlot_ = -1;  // index in the frame loop's list while active and enabled
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Everything game code needs from the core of the engine.
+#include "engine/core/application.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/callback.h"
+#include "engine/core/component.h"
+#include "engine/core/errors.h"
+#include "engine/core/find_objects.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
