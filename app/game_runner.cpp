@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/event_log.h"
+#include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -29,6 +31,17 @@ void OpenPreferences(const std::filesystem::path& dataDir) {
     }
 }
 
+// The designer data beside the build (build/vellox finds ../assets), else where the sources were.
+std::filesystem::path AssetRoot() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path beside = exe.parent_path().parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, error)) return beside;
+    }
+    return VELLOX_ASSET_DIR;
+}
+
 uint32_t SeedFromClock() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<uint32_t>(ticks ^ (ticks >> 32));
@@ -39,11 +52,27 @@ uint32_t SeedFromClock() {
 int RunGame(const Options& options) {
     engine::Random::InitState(options.seed.value_or(SeedFromClock()));
     OpenPreferences(options.dataDir.value_or(DefaultDataDir()));
+    try {
+        engine::Assets::Install(std::make_unique<engine::AssetDatabase>(AssetRoot()));
+    } catch (const std::exception& e) {
+        engine::Log::Error("the game could not boot: {}", e.what());
+        engine::Prefs::Uninstall();
+        return kExitBootFailure;
+    }
 
     if (!options.headless) {
         engine::Log::Warning("this build has no window yet; running headless");
     }
     int status = kExitSuccess;
+    std::unique_ptr<EventLog> eventLog;
+    try {
+        if (options.eventLog) eventLog = std::make_unique<EventLog>(*options.eventLog);
+    } catch (const std::exception& e) {
+        engine::Log::Error("the game could not boot: {}", e.what());
+        engine::Assets::Install(nullptr);
+        engine::Prefs::Uninstall();
+        return kExitBootFailure;
+    }
     {
         engine::Application application(std::make_unique<engine::HeadlessPlatform>());
         game::content::RegisterAll();
@@ -58,6 +87,9 @@ int RunGame(const Options& options) {
             application.Run([&] { return engine::Time::unscaledTimeAsDouble() >= limit; });
         }
     }
+    eventLog.reset();
+    // The stores go before the program's static state does.
+    engine::Assets::Install(nullptr);
     engine::Prefs::Uninstall();
     return status;
 }

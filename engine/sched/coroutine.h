@@ -18,8 +18,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/errors.h"
-
 namespace engine {
 
 struct WaitForSeconds {
@@ -85,7 +83,9 @@ struct PredicateAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(CoroutineFrame frame) { SuspendOnPredicate(frame, &Test, this, resumeWhen); }
     void await_resume() const noexcept {}
-    static bool Test(void* self) { return static_cast<bool>(static_cast<PredicateAwaiter*>(self)->predicate()); }
+    static bool Test(void* self) {
+        return static_cast<bool>(static_cast<PredicateAwaiter*>(self)->predicate());
+    }
 };
 
 // Owns the nested body: it starts at once on the same coroutine, and the awaiting body resumes where
@@ -182,14 +182,16 @@ auto CoroutinePromise::await_transform(T&& value) {
     } else if constexpr (std::is_same_v<U, NextFrame>) {
         return TimedAwaiter{WaitKind::NextFrame, 0.0};
     } else if constexpr (std::is_same_v<U, Coroutine>) {
-        static_assert(std::is_rvalue_reference_v<T&&>, "await a call or std::move(coroutine): the body moves in");
+        static_assert(std::is_rvalue_reference_v<T&&>,
+                      "await a call or std::move(coroutine): the body moves in");
         return NestedAwaiter(value.Release());
     } else if constexpr (IsWaitUntil<U>::value || IsWaitWhile<U>::value) {
         using Predicate = std::remove_cvref_t<decltype(value.predicate)>;
         return PredicateAwaiter<Predicate>{std::forward<T>(value).predicate, IsWaitUntil<U>::value};
     } else {
-        static_assert(kNotAwaitable<U>, "a coroutine body can await WaitForSeconds, WaitForSecondsRealtime, "
-                                        "NextFrame, WaitUntil, WaitWhile or another Coroutine");
+        static_assert(kNotAwaitable<U>,
+                      "a coroutine body can await WaitForSeconds, WaitForSecondsRealtime, "
+                      "NextFrame, WaitUntil, WaitWhile or another Coroutine");
     }
 }
 

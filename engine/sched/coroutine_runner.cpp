@@ -1,5 +1,7 @@
 #include "engine/sched/coroutine_runner.h"
 
+#include <cmath>
+
 #include "engine/core/errors.h"
 #include "engine/sched/sched_errors.h"
 #include "engine/sched/scheduler.h"
@@ -9,12 +11,15 @@ namespace engine::detail {
 namespace {
 CoroutineRecord& RecordOf(CoroutineFrame frame) {
     CoroutineRecord* record = frame.promise().record;
-    if (!record) throw InvalidOperationError("a coroutine body waited without being started by StartCoroutine");
+    if (!record) {
+        throw InvalidOperationError("a coroutine body waited without being started by StartCoroutine");
+    }
     return *record;
 }
 }  // namespace
 
 void SuspendFor(CoroutineFrame frame, WaitKind kind, double seconds) {
+    if (std::isnan(seconds)) throw ArgumentError("a coroutine waited NaN seconds");
     CoroutineRecord& record = RecordOf(frame);
     record.runner->Suspend(record, frame, kind, seconds);
 }
@@ -56,7 +61,9 @@ CoroutineRunner::CoroutineRunner(Scheduler& scheduler) : scheduler_(scheduler) {
 CoroutineRunner::~CoroutineRunner() { Clear(); }
 
 SlotId CoroutineRunner::Start(LifetimeBinding owner, Coroutine body) {
-    if (!body) throw ArgumentError("StartCoroutine needs a body that was not yet started, awaited or moved away");
+    if (!body) {
+        throw ArgumentError("StartCoroutine needs a body that was not yet started, awaited or moved away");
+    }
     uint32_t index = pool_.Acquire();
     CoroutineRecord& record = pool_[index];
     record = CoroutineRecord{};
@@ -128,7 +135,8 @@ void CoroutineRunner::Clear() {
     if (!updating_) Sweep();
 }
 
-void CoroutineRunner::Suspend(CoroutineRecord& record, std::coroutine_handle<> at, WaitKind kind, double seconds) {
+void CoroutineRunner::Suspend(CoroutineRecord& record, std::coroutine_handle<> at, WaitKind kind,
+                              double seconds) {
     const FrameTime now = scheduler_.Now();
     record.resumePoint = at;
     record.wait = kind;
@@ -176,6 +184,7 @@ void CoroutineRunner::End(uint32_t index) {
     if (!record.live) return;
     record.live = false;
     --running_;
+    dirty_ = true;
     pool_.Retire(index);
     if (!record.busy) DestroyFrames(record);
 }
@@ -186,11 +195,14 @@ void CoroutineRunner::DestroyFrames(CoroutineRecord& record) {
 }
 
 void CoroutineRunner::Sweep() {
+    if (!dirty_) return;
+    dirty_ = false;
     size_t kept = 0;
     for (uint32_t index : order_) {
         CoroutineRecord& record = pool_[index];
         if (record.live || record.busy) {
             order_[kept++] = index;
+            if (!record.live) dirty_ = true;  // its frames go once its step returns
         } else {
             pool_.Release(index);
         }

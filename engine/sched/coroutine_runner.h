@@ -63,6 +63,7 @@ private:
     std::vector<uint32_t> order_;  // start order; ended records leave it at the next sweep
     size_t running_ = 0;
     bool updating_ = false;
+    bool dirty_ = false;  // a coroutine ended since the last sweep
 };
 
 }  // namespace detail

@@ -27,15 +27,17 @@ void CoroutineHandle::Stop() const {
 CoroutineHandle StartCoroutine(Behaviour& owner, Coroutine body) {
     Scheduler& scheduler = Scheduler::Current();
     if (!detail::CanOwnWork(owner)) {
-        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive or its {} is disabled",
-                   owner.gameObject().name(), owner.TypeName());
+        Log::Error(
+            "Coroutine couldn't be started because the game object '{}' is inactive or its {} is disabled",
+            owner.gameObject().name(), owner.TypeName());
         return CoroutineHandle();
     }
     return CoroutineHandle(scheduler.coroutines().Start(detail::LifetimeBinding::To(owner), std::move(body)));
 }
 
 CoroutineHandle StartCoroutine(Coroutine body) {
-    return CoroutineHandle(Scheduler::Current().coroutines().Start(detail::LifetimeBinding(), std::move(body)));
+    return CoroutineHandle(
+        Scheduler::Current().coroutines().Start(detail::LifetimeBinding(), std::move(body)));
 }
 
 void StopCoroutine(const CoroutineHandle& handle) { handle.Stop(); }

@@ -85,9 +85,10 @@ double InOutBack(double t, double s) {
 double EvaluateClamped(Ease ease, double t, double s, double p) {
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.0 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5 * (std::cos(kPi * t) - 1.0);
+        // Float precision is plenty here and costs half as much; sine eases are common in menus.
+        case Ease::InSine: return 1.0f - std::cos(static_cast<float>(t * kHalfPi));
+        case Ease::OutSine: return std::sin(static_cast<float>(t * kHalfPi));
+        case Ease::InOutSine: return -0.5f * (std::cos(static_cast<float>(kPi * t)) - 1.0f);
         case Ease::InQuad: return InPower(t, 2);
         case Ease::OutQuad: return OutPower(t, 2);
         case Ease::InOutQuad: return InOutPower(t, 2);
@@ -119,7 +120,8 @@ double EvaluateClamped(Ease ease, double t, double s, double p) {
         case Ease::InOutBack: return InOutBack(t, s);
         case Ease::InBounce: return InBounce(t);
         case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5 ? 0.5 * InBounce(2.0 * t) : 0.5 * OutBounce(2.0 * t - 1.0) + 0.5;
+        case Ease::InOutBounce:
+            return t < 0.5 ? 0.5 * InBounce(2.0 * t) : 0.5 * OutBounce(2.0 * t - 1.0) + 0.5;
     }
     return t;
 }
@@ -133,12 +135,11 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
 
 std::string_view EaseName(Ease ease) {
     static constexpr std::string_view names[kEaseCount] = {
-        "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",
-        "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",
-        "InOutQuart", "InQuint",   "OutQuint",     "InOutQuint", "InExpo",    "OutExpo",
-        "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc",  "InElastic", "OutElastic",
-        "InOutElastic", "InBack",  "OutBack",      "InOutBack",  "InBounce",  "OutBounce",
-        "InOutBounce",
+        "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+        "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+        "InBounce",  "OutBounce",  "InOutBounce",
     };
     auto index = static_cast<size_t>(ease);
     return index < kEaseCount ? names[index] : std::string_view("Unknown");

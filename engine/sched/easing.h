@@ -8,16 +8,36 @@ namespace engine {
 
 enum class Ease : uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InElastic, OutElastic, InOutElastic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
@@ -28,7 +48,8 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 inline constexpr float kDefaultPeriod = 0.0f;
 
 // The curve's value at t; t is clamped to 0..1.
-float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = kDefaultPeriod);
+float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
+               float period = kDefaultPeriod);
 
 // "OutQuad" and so on.
 std::string_view EaseName(Ease ease);

@@ -9,7 +9,8 @@ namespace engine {
 using detail::TimerKind;
 
 Subscription Observable::Timer(float seconds, Callback callback, bool unscaled) {
-    return Subscription(Scheduler::Current().timers().Add(TimerKind::Timer, seconds, 0, unscaled, std::move(callback)));
+    return Subscription(
+        Scheduler::Current().timers().Add(TimerKind::Timer, seconds, 0, unscaled, std::move(callback)));
 }
 
 Subscription Observable::Interval(float period, Callback callback, bool unscaled) {
@@ -18,7 +19,8 @@ Subscription Observable::Interval(float period, Callback callback, bool unscaled
 }
 
 Subscription Observable::EveryUpdate(Callback callback) {
-    return Subscription(Scheduler::Current().timers().Add(TimerKind::EveryUpdate, 0.0, 0, false, std::move(callback)));
+    return Subscription(
+        Scheduler::Current().timers().Add(TimerKind::EveryUpdate, 0.0, 0, false, std::move(callback)));
 }
 
 Subscription Observable::EveryLateUpdate(Callback callback) {

@@ -21,34 +21,34 @@ public:
 
     // Calls `callback` once, `seconds` after now, then ends.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>)
-    [[nodiscard]] static Subscription Timer(float seconds, F&& callback, bool unscaled = false) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>) [[nodiscard]] static Subscription
+        Timer(float seconds, F&& callback, bool unscaled = false) {
         return Timer(seconds, Adapt(std::forward<F>(callback)), unscaled);
     }
     // Calls `callback` every `period` seconds, the first time one period after now. A frame fires an
     // interval at most once: after a long frame the missed calls are dropped and the interval keeps
     // its phase (the next call comes at the next whole period).
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>)
-    [[nodiscard]] static Subscription Interval(float period, F&& callback, bool unscaled = false) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>) [[nodiscard]] static Subscription
+        Interval(float period, F&& callback, bool unscaled = false) {
         return Interval(period, Adapt(std::forward<F>(callback)), unscaled);
     }
     // Calls `callback` once per frame after the behaviours' Update, from the next frame on.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>)
-    [[nodiscard]] static Subscription EveryUpdate(F&& callback) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>) [[nodiscard]] static Subscription
+        EveryUpdate(F&& callback) {
         return EveryUpdate(Adapt(std::forward<F>(callback)));
     }
     // Calls `callback` once per frame after the behaviours' LateUpdate, from the next frame on.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>)
-    [[nodiscard]] static Subscription EveryLateUpdate(F&& callback) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>) [[nodiscard]] static Subscription
+        EveryLateUpdate(F&& callback) {
         return EveryLateUpdate(Adapt(std::forward<F>(callback)));
     }
     // Calls `callback` once, `frames` frames after this one (at least one), then ends.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>)
-    [[nodiscard]] static Subscription TimerFrames(int frames, F&& callback) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback>) [[nodiscard]] static Subscription
+        TimerFrames(int frames, F&& callback) {
         return TimerFrames(frames, Adapt(std::forward<F>(callback)));
     }
 

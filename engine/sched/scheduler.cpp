@@ -26,7 +26,10 @@ uint32_t NextSerial() {
 class PhaseGuard {
 public:
     explicit PhaseGuard(bool& running) : running_(running) {
-        if (running_) throw InvalidOperationError("the scheduler's frame phases cannot run from inside its own callbacks");
+        if (running_) {
+            throw InvalidOperationError(
+                "the scheduler's frame phases cannot run from inside its own callbacks");
+        }
         running_ = true;
     }
     ~PhaseGuard() { running_ = false; }

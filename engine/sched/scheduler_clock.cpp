@@ -5,8 +5,8 @@
 namespace engine {
 
 FrameTime EngineClock::Now() const {
-    return FrameTime{Time::timeAsDouble(), Time::unscaledTimeAsDouble(), Time::deltaTime(), Time::unscaledDeltaTime(),
-                     Time::frameCount()};
+    return FrameTime{Time::timeAsDouble(), Time::unscaledTimeAsDouble(), Time::deltaTime(),
+                     Time::unscaledDeltaTime(), Time::frameCount()};
 }
 
 const EngineClock& EngineClock::Instance() {

@@ -32,7 +32,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (detail::TweenRunner* runner = Runner()) runner->AddCallback(id_, std::move(callback), Placement::Append, 0.0);
+    if (detail::TweenRunner* runner = Runner()) {
+        runner->AddCallback(id_, std::move(callback), Placement::Append, 0.0);
+    }
     return *this;
 }
 

@@ -8,7 +8,8 @@
 // to no other sequence can be added; from then on the sequence plays them, and they cannot be
 // controlled on their own. A sequence plays linearly unless it is given an ease; it loops, pauses,
 // completes and is killed like any tween (its tweens go with it). Each tween reads its start value
-// when the sequence reaches it.
+// when the sequence reaches it. A callback runs after the tweens that end at its time and before
+// those that start at it.
 #include "engine/sched/tween.h"
 
 namespace engine {
@@ -37,7 +38,9 @@ public:
     Sequence& SetEase(const AnimationCurve& curve) { return Chain(Tween::SetEase(curve)); }
     Sequence& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
     Sequence& SetUpdate(bool unscaled) { return Chain(Tween::SetUpdate(unscaled)); }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Chain(Tween::SetLoops(loops, type));
+    }
     Sequence& SetLink(const Object& object) { return Chain(Tween::SetLink(object)); }
     Sequence& SetTarget(const Object& target) { return Chain(Tween::SetTarget(target)); }
     Sequence& OnStart(TweenCallback callback) { return Chain(Tween::OnStart(std::move(callback))); }

@@ -34,7 +34,9 @@ Subscription Subscription::AddTo(Behaviour& owner) && {
 }
 
 Subscription& Subscription::AddTo(Object& owner) & {
-    if (detail::TimerRunner* runner = RunnerOf(id_)) runner->Bind(id_, detail::LifetimeBinding::ToObject(owner));
+    if (detail::TimerRunner* runner = RunnerOf(id_)) {
+        runner->Bind(id_, detail::LifetimeBinding::ToObject(owner));
+    }
     return *this;
 }
 

@@ -30,7 +30,9 @@ TimerRunner::TimerRunner(Scheduler& scheduler) : scheduler_(scheduler) {
 SlotId TimerRunner::Add(TimerKind kind, double seconds, int frames, bool unscaled,
                         std::function<void(int64_t)> callback) {
     if (!callback) throw ArgumentError(std::string(KindName(kind, true)) + " needs a callback");
-    if (kind == TimerKind::Timer && std::isnan(seconds)) throw ArgumentError("Observable.Timer: seconds is NaN");
+    if (kind == TimerKind::Timer && std::isnan(seconds)) {
+        throw ArgumentError("Observable.Timer: seconds is NaN");
+    }
     if (kind == TimerKind::Interval && !(seconds > 0.0 && std::isfinite(seconds))) {
         throw ArgumentError("Observable.Interval needs a period of more than 0 seconds");
     }
@@ -68,20 +70,20 @@ void TimerRunner::Bind(SlotId id, LifetimeBinding owner) {
     if (!owner.Alive()) End(id.index);
 }
 
-void TimerRunner::UpdatePhase(const FrameTime& now) { RunList(update_, now); }
+void TimerRunner::UpdatePhase(const FrameTime& now) { RunList(update_, updateDirty_, now); }
 
-void TimerRunner::LatePhase(const FrameTime& now) { RunList(late_, now); }
+void TimerRunner::LatePhase(const FrameTime& now) { RunList(late_, lateDirty_, now); }
 
 void TimerRunner::Clear() {
     for (uint32_t index : update_) End(index);
     for (uint32_t index : late_) End(index);
     if (running_ == 0) {
-        Sweep(update_);
-        Sweep(late_);
+        Sweep(update_, updateDirty_);
+        Sweep(late_, lateDirty_);
     }
 }
 
-void TimerRunner::RunList(std::vector<uint32_t>& list, const FrameTime& now) {
+void TimerRunner::RunList(std::vector<uint32_t>& list, bool& dirty, const FrameTime& now) {
     ++running_;
     // Timers made during this pass are not due before the next frame.
     const size_t count = list.size();
@@ -96,7 +98,7 @@ void TimerRunner::RunList(std::vector<uint32_t>& list, const FrameTime& now) {
         }
     }
     --running_;
-    if (running_ == 0) Sweep(list);
+    if (running_ == 0) Sweep(list, dirty);
 }
 
 bool TimerRunner::Due(TimerRecord& record, const FrameTime& now) const {
@@ -128,7 +130,9 @@ void TimerRunner::Fire(uint32_t index, const FrameTime& now) {
     } else if (record.kind == TimerKind::Interval) {
         record.due += record.period;
         const double t = (record.unscaled ? now.unscaledTime : now.time) + kDueTimeSlack;
-        if (t >= record.due) record.due += (std::floor((t - record.due) / record.period) + 1.0) * record.period;
+        if (t >= record.due) {
+            record.due += (std::floor((t - record.due) / record.period) + 1.0) * record.period;
+        }
     }
 }
 
@@ -137,12 +141,14 @@ void TimerRunner::End(uint32_t index) {
     if (!record.live) return;
     record.live = false;
     --active_;
+    (record.kind == TimerKind::EveryLateUpdate ? lateDirty_ : updateDirty_) = true;
     pool_.Retire(index);
 }
 
-void TimerRunner::Sweep(std::vector<uint32_t>& list) {
-    if (sweeping_) return;
+void TimerRunner::Sweep(std::vector<uint32_t>& list, bool& dirty) {
+    if (sweeping_ || !dirty) return;
     sweeping_ = true;
+    dirty = false;
     size_t kept = 0;
     for (uint32_t index : list) {
         if (pool_[index].live) {

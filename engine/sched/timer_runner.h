@@ -34,7 +34,8 @@ public:
     TimerRunner(const TimerRunner&) = delete;
     TimerRunner& operator=(const TimerRunner&) = delete;
 
-    SlotId Add(TimerKind kind, double seconds, int frames, bool unscaled, std::function<void(int64_t)> callback);
+    SlotId Add(TimerKind kind, double seconds, int frames, bool unscaled,
+               std::function<void(int64_t)> callback);
     bool IsActive(SlotId id) const;
     void Dispose(SlotId id);
     void Bind(SlotId id, LifetimeBinding owner);
@@ -45,11 +46,11 @@ public:
     size_t ActiveCount() const { return active_; }
 
 private:
-    void RunList(std::vector<uint32_t>& list, const FrameTime& now);
+    void RunList(std::vector<uint32_t>& list, bool& dirty, const FrameTime& now);
     bool Due(TimerRecord& record, const FrameTime& now) const;
     void Fire(uint32_t index, const FrameTime& now);
     void End(uint32_t index);
-    void Sweep(std::vector<uint32_t>& list);
+    void Sweep(std::vector<uint32_t>& list, bool& dirty);
 
     Scheduler& scheduler_;
     SlotPool<TimerRecord> pool_;
@@ -59,6 +60,8 @@ private:
     size_t active_ = 0;
     int running_ = 0;  // phases on the stack; records are released only outside them
     bool sweeping_ = false;
+    bool updateDirty_ = false;  // a record of that list ended since its last sweep
+    bool lateDirty_ = false;
 };
 
 }  // namespace detail

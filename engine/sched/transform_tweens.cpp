@@ -11,20 +11,22 @@ namespace engine {
 
 Tween DOMove(Transform& transform, const Vec3& endValue, float duration) {
     return Tweens::To([ref = Ref<Transform>(transform)] { return ref->position(); },
-                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetPosition(v); }, endValue, duration)
+                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetPosition(v); }, endValue,
+                      duration)
         .SetTarget(transform);
 }
 
 Tween DOLocalMove(Transform& transform, const Vec3& endValue, float duration) {
     return Tweens::To([ref = Ref<Transform>(transform)] { return ref->localPosition(); },
-                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); }, endValue,
-                      duration)
+                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); },
+                      endValue, duration)
         .SetTarget(transform);
 }
 
 Tween DOScale(Transform& transform, const Vec3& endValue, float duration) {
     return Tweens::To([ref = Ref<Transform>(transform)] { return ref->localScale(); },
-                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalScale(v); }, endValue, duration)
+                      [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalScale(v); }, endValue,
+                      duration)
         .SetTarget(transform);
 }
 
@@ -34,14 +36,15 @@ Tween DOScale(Transform& transform, float endValue, float duration) {
 
 Tween DORotateQuaternion(Transform& transform, const Quat& endValue, float duration) {
     return Tweens::To([ref = Ref<Transform>(transform)] { return ref->rotation(); },
-                      [ref = Ref<Transform>(transform)](const Quat& q) { ref->SetRotation(q); }, endValue, duration)
+                      [ref = Ref<Transform>(transform)](const Quat& q) { ref->SetRotation(q); }, endValue,
+                      duration)
         .SetTarget(transform);
 }
 
 Tween DOLocalRotateQuaternion(Transform& transform, const Quat& endValue, float duration) {
     return Tweens::To([ref = Ref<Transform>(transform)] { return ref->localRotation(); },
-                      [ref = Ref<Transform>(transform)](const Quat& q) { ref->SetLocalRotation(q); }, endValue,
-                      duration)
+                      [ref = Ref<Transform>(transform)](const Quat& q) { ref->SetLocalRotation(q); },
+                      endValue, duration)
         .SetTarget(transform);
 }
 
@@ -60,10 +63,11 @@ Tween DOPunchScale(Transform& transform, const Vec3& punch, float duration, int 
         .SetTarget(transform);
 }
 
-Tween DOPunchPosition(Transform& transform, const Vec3& punch, float duration, int vibrato, float elasticity) {
+Tween DOPunchPosition(Transform& transform, const Vec3& punch, float duration, int vibrato,
+                      float elasticity) {
     return Tweens::Punch([ref = Ref<Transform>(transform)] { return ref->localPosition(); },
-                         [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); }, punch,
-                         duration, vibrato, elasticity)
+                         [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); },
+                         punch, duration, vibrato, elasticity)
         .SetTarget(transform);
 }
 
@@ -76,8 +80,8 @@ Tween DOJump(Transform& transform, const Vec3& endValue, float jumpPower, int nu
 
 Tween DOLocalJump(Transform& transform, const Vec3& endValue, float jumpPower, int numJumps, float duration) {
     return Tweens::Jump([ref = Ref<Transform>(transform)] { return ref->localPosition(); },
-                        [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); }, endValue,
-                        jumpPower, numJumps, duration)
+                        [ref = Ref<Transform>(transform)](const Vec3& v) { ref->SetLocalPosition(v); },
+                        endValue, jumpPower, numJumps, duration)
         .SetTarget(transform);
 }
 

@@ -18,7 +18,8 @@ Tween DOLocalRotateQuaternion(Transform& transform, const Quat& endValue, float 
 Tween DORotate(Transform& transform, const Vec3& eulerDegrees, float duration);
 Tween DOLocalRotate(Transform& transform, const Vec3& eulerDegrees, float duration);
 // Punches of the local scale and the local position (Tweens::Punch): they end where they started.
-Tween DOPunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween DOPunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato = 10,
+                   float elasticity = 1.0f);
 Tween DOPunchPosition(Transform& transform, const Vec3& punch, float duration, int vibrato = 10,
                       float elasticity = 1.0f);
 // Jumps of the world position and the local position (Tweens::Jump).

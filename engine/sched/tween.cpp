@@ -34,7 +34,9 @@ TweenRecord* Tween::Record() const {
 Tween& Tween::SetEase(Ease ease) { return SetEase(ease, kDefaultOvershoot, kDefaultPeriod); }
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-    if (TweenRecord* record = Record()) record->ease = EaseSettings{ease, overshootOrAmplitude, period, nullptr};
+    if (TweenRecord* record = Record()) {
+        record->ease = EaseSettings{ease, overshootOrAmplitude, period, nullptr};
+    }
     return *this;
 }
 
@@ -67,7 +69,9 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     TweenRunner* runner = nullptr;
     if (TweenRecord* record = Resolve(runner)) {
         runner->CheckTimingChangeable(*record, "SetLoops");
-        if (loops < -1) throw ArgumentError(fmt::format("SetLoops: {} loops (use -1 to loop forever)", loops));
+        if (loops < -1) {
+            throw ArgumentError(fmt::format("SetLoops: {} loops (use -1 to loop forever)", loops));
+        }
         record->loops = loops == 0 ? 1 : loops;
         record->loopType = type;
     }
@@ -76,8 +80,12 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 
 Tween& Tween::SetRelative(bool relative) {
     if (TweenRecord* record = Record()) {
-        if (record->isSequence) throw InvalidOperationError("SetRelative: a sequence has no value of its own");
-        if (record->captured) throw InvalidOperationError("SetRelative: the tween's values are already fixed");
+        if (record->isSequence) {
+            throw InvalidOperationError("SetRelative: a sequence has no value of its own");
+        }
+        if (record->captured) {
+            throw InvalidOperationError("SetRelative: the tween's values are already fixed");
+        }
         if (relative && !record->value->HasOffsets()) {
             throw ArgumentError("SetRelative: this type of value cannot be offset");
         }

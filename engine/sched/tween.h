@@ -54,8 +54,8 @@ public:
     // Bound to the object's lifetime, and found by Tweens::Kill(target).
     Tween& SetTarget(const Object& target);
     // OnStart: once, when the tween starts after its delay. OnUpdate: after every step that moved it.
-    // OnComplete: when the last loop ends. OnKill: when the tween ends for any reason but the loss
-    // of its target or link.
+    // OnComplete: when the last loop ends. OnKill: when the tween ends, unless it ends through the loss
+    // of its target or link, an error, or the scheduler's shutdown.
     Tween& OnStart(TweenCallback callback);
     Tween& OnUpdate(TweenCallback callback);
     Tween& OnComplete(TweenCallback callback);

@@ -68,6 +68,7 @@ bool TweenRunner::Goto(uint32_t index, double position, Mode mode) {
 TweenRunner::Cycle TweenRunner::CycleAt(const TweenRecord& record, double position) const {
     const int64_t lastLoop = record.loops < 0 ? 0 : record.loops - 1;
     if (record.duration <= 0.0) return Cycle{lastLoop, record.duration, 1.0};
+    if (position < record.duration) return Cycle{0, position, position / record.duration};
     if (record.loops >= 0 && position >= FullDuration(record)) return Cycle{lastLoop, record.duration, 1.0};
     const double loop = std::floor(position / record.duration);
     const double local = std::clamp(position - loop * record.duration, 0.0, record.duration);
@@ -95,21 +96,25 @@ bool TweenRunner::PlaySequence(uint32_t index, double from, double to, bool firs
     if (record.duration <= 0.0) return !firstStep || PlayCycle(index, 0.0, 0.0, true, mode);
     Cycle a = firstStep ? Cycle{0, 0.0, 0.0} : CycleAt(record, from);
     const Cycle b = CycleAt(record, to);
-    if (a.loop == b.loop) return PlayCycle(index, SequenceTime(record, a), SequenceTime(record, b), firstStep, mode);
+    if (a.loop == b.loop) {
+        return PlayCycle(index, SequenceTime(record, a), SequenceTime(record, b), firstStep, mode);
+    }
     if (b.loop > a.loop) {
         // Finish this loop; loops in between that a long step jumps over are skipped.
         const Cycle endOfA{a.loop, record.duration, 1.0};
-        if (!PlayCycle(index, SequenceTime(record, a), SequenceTime(record, endOfA), firstStep, mode)) return false;
+        if (!PlayCycle(index, SequenceTime(record, a), SequenceTime(record, endOfA), firstStep, mode)) {
+            return false;
+        }
         const Cycle startOfB{b.loop, 0.0, 0.0};
         if (record.loopType == LoopType::Yoyo) {
             // The next loop turns round where this one ended; what sits at the turn already ran.
             return PlayCycle(index, SequenceTime(record, startOfB), SequenceTime(record, b), false, mode);
         }
-        if (!PlayItems(index, 0.0, false, Mode::Jump)) return false;
+        if (!PlayItems(index, 0.0, false, Mode::Jump, true)) return false;
         return PlayCycle(index, 0.0, SequenceTime(record, b), true, mode);
     }
     // Back to an earlier loop (a restart): rewind everything, then jump to the target.
-    if (!PlayItems(index, 0.0, false, Mode::Jump)) return false;
+    if (!PlayItems(index, 0.0, false, Mode::Jump, true)) return false;
     return PlayCycle(index, 0.0, SequenceTime(record, b), true, Mode::Jump);
 }
 
@@ -122,22 +127,22 @@ bool TweenRunner::PlayCycle(uint32_t index, double from, double to, bool include
             const SequenceCallback& callback = record.callbacks[k];
             if (callback.time < from || (callback.time == from && !includeFrom)) continue;
             if (callback.time > to) break;
-            if (!PlayItems(index, callback.time, true, mode)) return false;
+            if (!PlayItems(index, callback.time, true, mode, false)) return false;
             if (fire && !Invoke(index, callback.callback, 0, "callback")) return false;
         }
-        return PlayItems(index, to, true, mode);
+        return PlayItems(index, to, true, mode, true);
     }
     for (size_t k = count; k-- > 0;) {
         const SequenceCallback& callback = record.callbacks[k];
         if (callback.time > from || (callback.time == from && !includeFrom)) continue;
         if (callback.time < to) break;
-        if (!PlayItems(index, callback.time, false, mode)) return false;
+        if (!PlayItems(index, callback.time, false, mode, true)) return false;
         if (fire && !Invoke(index, callback.callback, 0, "callback")) return false;
     }
-    return PlayItems(index, to, false, mode);
+    return PlayItems(index, to, false, mode, true);
 }
 
-bool TweenRunner::PlayItems(uint32_t index, double time, bool forward, Mode mode) {
+bool TweenRunner::PlayItems(uint32_t index, double time, bool forward, Mode mode, bool startNew) {
     const TweenRecord& record = pool_[index];
     const size_t count = record.items.size();
     // Going backwards the later items are rewound first, so that items that animate the same value
@@ -151,6 +156,7 @@ bool TweenRunner::PlayItems(uint32_t index, double time, bool forward, Mode mode
             if (child.started && child.position > 0.0 && !Goto(item.index, 0.0, mode)) return false;
             continue;
         }
+        if (local == 0.0 && !child.started && !startNew) continue;
         if (!Goto(item.index, local, mode)) return false;
     }
     return record.live;

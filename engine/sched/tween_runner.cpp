@@ -21,7 +21,9 @@ TweenRunner::TweenRunner(Scheduler& scheduler) : scheduler_(scheduler) {
 
 TweenRunner::~TweenRunner() { Clear(); }
 
-SlotId TweenRunner::IdOf(uint32_t index) const { return SlotId{scheduler_.serial(), index, pool_.Generation(index)}; }
+SlotId TweenRunner::IdOf(uint32_t index) const {
+    return SlotId{scheduler_.serial(), index, pool_.Generation(index)};
+}
 
 uint32_t TweenRunner::Acquire() {
     const uint32_t index = pool_.Acquire();
@@ -40,7 +42,8 @@ uint32_t TweenRunner::Acquire() {
 
 Tween TweenRunner::Create(std::unique_ptr<TweenValue> value, float duration) {
     if (!(duration >= 0.0f) || std::isinf(duration)) {
-        throw ArgumentError(fmt::format("a tween needs a finite duration of 0 seconds or more, not {}", duration));
+        throw ArgumentError(
+            fmt::format("a tween needs a finite duration of 0 seconds or more, not {}", duration));
     }
     const uint32_t index = Acquire();
     TweenRecord& record = pool_[index];
@@ -62,10 +65,6 @@ TweenRecord* TweenRunner::Find(SlotId id) {
     return record && record->live ? record : nullptr;
 }
 
-double TweenRunner::FullDuration(const TweenRecord& record) {
-    return record.loops < 0 ? std::numeric_limits<double>::infinity() : record.duration * record.loops;
-}
-
 void TweenRunner::CheckTimingChangeable(const TweenRecord& record, const char* what) const {
     if (record.parent != kNoParent) {
         throw InvalidOperationError(
@@ -75,13 +74,16 @@ void TweenRunner::CheckTimingChangeable(const TweenRecord& record, const char* w
 
 void TweenRunner::CheckTopLevel(const TweenRecord& record, const char* what) const {
     if (record.parent != kNoParent) {
-        throw InvalidOperationError(fmt::format("{}: the tween is played by a sequence; control the sequence", what));
+        throw InvalidOperationError(
+            fmt::format("{}: the tween is played by a sequence; control the sequence", what));
     }
 }
 
 void TweenRunner::SetCallback(TweenRecord& record, TweenCallback TweenRecord::*slot, uint8_t bit,
                               TweenCallback callback) {
-    if (record.running & bit) throw InvalidOperationError("a tween's callback cannot be replaced while it runs");
+    if (record.running & bit) {
+        throw InvalidOperationError("a tween's callback cannot be replaced while it runs");
+    }
     record.*slot = std::move(callback);
 }
 
@@ -142,9 +144,7 @@ void TweenRunner::SetPaused(SlotId id, bool paused) {
     record->paused = paused;
 }
 
-bool TweenRunner::IsPlaying(SlotId id) {
-    return Find(id) && !pool_[Root(id.index)].paused;
-}
+bool TweenRunner::IsPlaying(SlotId id) { return Find(id) && !pool_[Root(id.index)].paused; }
 
 void TweenRunner::From(SlotId id, bool relative) {
     TweenRecord* record = Find(id);
@@ -163,6 +163,7 @@ void TweenRunner::From(SlotId id, bool relative) {
 
 int TweenRunner::KillTarget(ObjectId target, bool complete) {
     int killed = 0;
+    ++depth_;  // the list is swept once, after the loop
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = order_[i];
@@ -172,11 +173,14 @@ int TweenRunner::KillTarget(ObjectId target, bool complete) {
             ++killed;
         }
     }
+    --depth_;
+    if (depth_ == 0) Sweep();
     return killed;
 }
 
 int TweenRunner::KillAll(bool complete) {
     int killed = 0;
+    ++depth_;  // the list is swept once, after the loop
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = order_[i];
@@ -186,6 +190,8 @@ int TweenRunner::KillAll(bool complete) {
             ++killed;
         }
     }
+    --depth_;
+    if (depth_ == 0) Sweep();
     return killed;
 }
 
@@ -227,6 +233,7 @@ void TweenRunner::Add(SlotId sequence, SlotId tween, Placement where, double at)
         start = at;
     }
     child->parent = sequence.index;
+    dirty_ = true;
     seq->items.push_back(SequenceItem{tween.index, start + child->delay});
     seq->duration = std::max(seq->duration, start + child->delay + FullDuration(*child));
     seq->lastInsert = start;
@@ -283,11 +290,6 @@ void TweenRunner::Clear() {
     if (depth_ == 0) Sweep();
 }
 
-bool TweenRunner::TargetLost(const TweenRecord& record) const {
-    return (!record.target.IsNone() && !Object::Find(record.target)) ||
-           (!record.link.IsNone() && !Object::Find(record.link));
-}
-
 uint32_t TweenRunner::Root(uint32_t index) const {
     while (pool_[index].parent != kNoParent) index = pool_[index].parent;
     return index;
@@ -310,6 +312,7 @@ void TweenRunner::KillNow(uint32_t index, bool callOnKill) {
     if (!record.live) return;
     record.live = false;
     --active_;
+    dirty_ = true;
     pool_.Retire(index);
     for (const SequenceItem& item : record.items) KillNow(item.index, false);
     if (callOnKill) Invoke(index, record.onKill, kOnKillBit, "OnKill");
@@ -326,8 +329,9 @@ void TweenRunner::ReportAndDrop(uint32_t index) {
 }
 
 void TweenRunner::Sweep() {
-    if (sweeping_) return;
+    if (sweeping_ || !dirty_) return;
     sweeping_ = true;
+    dirty_ = false;
     size_t kept = 0;
     for (uint32_t index : order_) {
         const TweenRecord& record = pool_[index];

@@ -2,14 +2,16 @@
 // The scheduler's tween part: pooled tween records, in creation order, and how they play.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math/curve.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/sched/scheduler_clock.h"
-#include "engine/sched/slot_pool.h"
 #include "engine/sched/sequence.h"
+#include "engine/sched/slot_pool.h"
 #include "engine/sched/tween.h"
 #include "engine/sched/tween_value.h"
 
@@ -29,18 +31,12 @@ struct SequenceCallback {
     TweenCallback callback;
 };
 
+// The fields a running tween reads every frame come first, to share as few cache lines as they can.
 struct TweenRecord {
-    std::unique_ptr<TweenValue> value;  // none for a sequence
-    EaseSettings ease;
-    AnimationCurve curve;  // when ease.curve points here
-    TweenCallback onStart, onUpdate, onComplete, onKill;
-    std::vector<SequenceItem> items;
-    std::vector<SequenceCallback> callbacks;  // sorted by time, equal times in the order added
-    double lastInsert = 0.0;                  // where Join puts the next tween
-    double duration = 0.0;                    // one loop
+    double duration = 0.0;  // one loop
+    double position = 0.0;  // 0 .. duration × loops, the delay not counted
     double delay = 0.0;
     double delayElapsed = 0.0;
-    double position = 0.0;  // 0 .. duration × loops, the delay not counted
     ObjectId target;
     ObjectId link;
     uint32_t parent = kNoParent;
@@ -55,8 +51,15 @@ struct TweenRecord {
     bool completed = false;  // at the end of its last loop
     bool paused = false;
     bool delayDone = false;
-    bool lost = false;     // inside a sequence, its target or link is gone: it is skipped
+    bool lost = false;    // inside a sequence, its target or link is gone: it is skipped
     uint8_t running = 0;  // the TweenCallbackBit of each callback on the stack: they cannot be replaced
+    EaseSettings ease;
+    std::unique_ptr<TweenValue> value;  // none for a sequence
+    TweenCallback onUpdate, onComplete, onStart, onKill;
+    std::vector<SequenceItem> items;
+    std::vector<SequenceCallback> callbacks;  // sorted by time, equal times in the order added
+    double lastInsert = 0.0;                  // where Join puts the next tween
+    AnimationCurve curve;                     // when ease.curve points here
 };
 
 enum TweenCallbackBit : uint8_t { kOnStartBit = 1, kOnUpdateBit = 2, kOnCompleteBit = 4, kOnKillBit = 8 };
@@ -89,13 +92,16 @@ public:
     void Add(SlotId sequence, SlotId tween, Placement where, double at);
     void AddInterval(SlotId sequence, double seconds, Placement where);
     void AddCallback(SlotId sequence, TweenCallback callback, Placement where, double at);
-    void SetCallback(TweenRecord& record, TweenCallback TweenRecord::*slot, uint8_t bit, TweenCallback callback);
+    void SetCallback(TweenRecord& record, TweenCallback TweenRecord::*slot, uint8_t bit,
+                     TweenCallback callback);
 
     // Refuses changes to how long a tween runs once a sequence has laid it out.
     void CheckTimingChangeable(const TweenRecord& record, const char* what) const;
     // Refuses control of a tween that a sequence plays.
     void CheckTopLevel(const TweenRecord& record, const char* what) const;
-    static double FullDuration(const TweenRecord& record);
+    static double FullDuration(const TweenRecord& record) {
+        return record.loops < 0 ? std::numeric_limits<double>::infinity() : record.duration * record.loops;
+    }
 
     void Update(const FrameTime& now);
     void Clear();
@@ -119,12 +125,17 @@ private:
     double SequenceTime(const TweenRecord& record, Cycle cycle) const;
     bool PlaySequence(uint32_t index, double from, double to, bool firstStep, Mode mode);
     bool PlayCycle(uint32_t index, double from, double to, bool includeFrom, Mode mode);
-    bool PlayItems(uint32_t index, double time, bool forward, Mode mode);
+    // `startNew` false leaves tweens that would start exactly at `time` for later: a callback runs
+    // before the tweens that start at its time.
+    bool PlayItems(uint32_t index, double time, bool forward, Mode mode, bool startNew);
     bool Invoke(uint32_t index, const TweenCallback& callback, uint8_t bit, const char* what);
     template <class F>
     void Guarded(uint32_t index, F&& operation);
     TweenRecord* Editable(SlotId sequence);
-    bool TargetLost(const TweenRecord& record) const;
+    static bool TargetLost(const TweenRecord& record) {
+        return (!record.target.IsNone() && !Object::Find(record.target)) ||
+               (!record.link.IsNone() && !Object::Find(record.link));
+    }
     uint32_t Root(uint32_t index) const;
     void KillNow(uint32_t index, bool callOnKill);
     void ReportAndDrop(uint32_t index);
@@ -139,6 +150,7 @@ private:
     size_t active_ = 0;
     int depth_ = 0;  // updates and controls on the stack; records are released only outside them
     bool sweeping_ = false;
+    bool dirty_ = false;            // a record ended or joined a sequence since the last sweep
     const char* phase_ = "Update";  // what runs, for error messages
 };
 

@@ -63,7 +63,11 @@ void PunchValue::Apply(float t, const EaseSettings& ease, int64_t) {
 }
 
 JumpValue::JumpValue(Vec3Getter getter, Vec3Setter setter, Vec3 end, float power, int jumps)
-    : getter_(std::move(getter)), setter_(std::move(setter)), given_(end), power_(power), jumps_(std::max(1, jumps)) {}
+    : getter_(std::move(getter)),
+      setter_(std::move(setter)),
+      given_(end),
+      power_(power),
+      jumps_(std::max(1, jumps)) {}
 
 void JumpValue::Capture(bool relative) {
     start_ = getter_();

@@ -17,7 +17,8 @@ using Vec3Setter = std::function<void(const Vec3&)>;
 // swing.
 class PunchValue final : public TweenValue {
 public:
-    PunchValue(Vec3Getter getter, Vec3Setter setter, Vec3 punch, float duration, int vibrato, float elasticity);
+    PunchValue(Vec3Getter getter, Vec3Setter setter, Vec3 punch, float duration, int vibrato,
+               float elasticity);
 
     void Capture(bool relative) override;
     void CaptureFrom(bool relative) override;  // a punch always starts where the value is

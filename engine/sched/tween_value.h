@@ -65,7 +65,7 @@ T CallLerp(const T& a, const T& b, float t) {
 template <class T>
 concept LinearTweenable = requires(const T& a, const T& b, float t) {
     { a + (b - a) * t } -> std::convertible_to<T>;
-    { a * (1.0f - t) + b * t } -> std::convertible_to<T>;
+    { a*(1.0f - t) + b* t } -> std::convertible_to<T>;
 };
 
 template <class T>
@@ -101,7 +101,9 @@ struct TweenTraits<int> {
         return static_cast<int>(std::nearbyint(static_cast<double>(a) + (static_cast<double>(b) - a) * t));
     }
     static int Add(int a, int b) { return a + b; }
-    static int Advance(int start, int end, int64_t loops) { return static_cast<int>(start + (end - start) * loops); }
+    static int Advance(int start, int end, int64_t loops) {
+        return static_cast<int>(start + (end - start) * loops);
+    }
 };
 
 template <>

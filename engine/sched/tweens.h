@@ -28,13 +28,14 @@ class Object;
 namespace Tweens {
 
 template <class Getter, class Setter>
-Tween To(Getter getter, Setter setter, const std::decay_t<std::invoke_result_t<Getter&>>& endValue, float duration) {
+Tween To(Getter getter, Setter setter, const std::decay_t<std::invoke_result_t<Getter&>>& endValue,
+         float duration) {
     using T = std::decay_t<std::invoke_result_t<Getter&>>;
     static_assert(detail::TweenTraits<T>::kSupported,
                   "tweened types need + - and * float, or a Lerp(a, b, t) found next to the type");
     static_assert(std::is_invocable_v<Setter&, const T&>, "the setter must take the getter's type");
-    auto value = std::make_unique<detail::LerpTweenValue<T, Getter, Setter>>(std::move(getter), std::move(setter),
-                                                                          endValue);
+    auto value = std::make_unique<detail::LerpTweenValue<T, Getter, Setter>>(std::move(getter),
+                                                                             std::move(setter), endValue);
     return Scheduler::Current().tweens().Create(std::move(value), duration);
 }
 
@@ -47,8 +48,8 @@ engine::Sequence Sequence();
 Tween Punch(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, Vec3 punch, float duration,
             int vibrato = 10, float elasticity = 1.0f);
 // Moves a 3-vector value to `endValue` in `numJumps` arcs that rise `jumpPower` above the straight way.
-Tween Jump(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, Vec3 endValue, float jumpPower,
-           int numJumps, float duration);
+Tween Jump(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, Vec3 endValue,
+           float jumpPower, int numJumps, float duration);
 
 // Kills the tweens whose target (SetTarget, or the object of a shortcut) is `target`; returns how many.
 int Kill(const Object& target, bool complete = false);

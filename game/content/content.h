@@ -7,4 +7,8 @@ inline constexpr const char* kBootScene = "EmptyScene";
 
 void RegisterAll();
 
+// The parts, registered by RegisterAll.
+void RegisterBootScenes();
+void RegisterLevelScenes();
+
 }  // namespace game::content

@@ -46,9 +46,9 @@ Coroutine Forever(Journal& journal, int& alive) {
     }
 }
 
-using CoroutineCoroutineTest = SchedulerTest;
+using CoroutineTest = SchedulerTest;
 
-TEST_F(CoroutineCoroutineTest, TheBodyRunsAtOnceToItsFirstWaitThenOncePerFrame) {
+TEST_F(CoroutineTest, TheBodyRunsAtOnceToItsFirstWaitThenOncePerFrame) {
     Probe& owner = MakeProbe();
     Journal journal;
     CoroutineHandle handle = StartCoroutine(owner, Steps(journal));
@@ -91,16 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"OneSecond", [](Journal& j) { return WaitOnce(j, WaitForSeconds{1.0f}); }, 60},
         WaitCase{"ZeroSeconds", [](Journal& j) { return WaitOnce(j, WaitForSeconds{0.0f}); }, 1},
         WaitCase{"HalfARealSecond", [](Journal& j) { return WaitOnce(j, WaitForSecondsRealtime{0.5f}); }, 30},
-        WaitCase{"UntilFrame10", [](Journal& j) { return WaitOnce(j, WaitUntil{[] { return Time::frameCount() >= 10; }}); },
+        WaitCase{"UntilFrame10",
+                 [](Journal& j) { return WaitOnce(j, WaitUntil{[] { return Time::frameCount() >= 10; }}); },
                  10},
-        WaitCase{"WhileBeforeFrame7", [](Journal& j) { return WaitOnce(j, WaitWhile{[] { return Time::frameCount() < 7; }}); },
-                 7},
+        WaitCase{"WhileBeforeFrame7",
+                 [](Journal& j) { return WaitOnce(j, WaitWhile{[] { return Time::frameCount() < 7; }}); }, 7},
         // A predicate that already holds is still first tested in the next frame.
         WaitCase{"UntilTrue", [](Journal& j) { return WaitOnce(j, WaitUntil{[] { return true; }}); }, 1},
         WaitCase{"WhileFalse", [](Journal& j) { return WaitOnce(j, WaitWhile{&Never}); }, 1}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CoroutineCoroutineTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealtimeWaitsRun) {
+TEST_F(CoroutineTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealtimeWaitsRun) {
     Probe& owner = MakeProbe();
     Journal journal;
     StartCoroutine(owner, WaitOnce(journal, WaitForSeconds{0.5f}));
@@ -132,18 +133,18 @@ Coroutine Outer(Journal& journal, bool failInner) {
     Note(journal, "outer.end");
 }
 
-TEST_F(CoroutineCoroutineTest, AnAwaitedCoroutineRunsToItsEndBeforeTheAwaitingOneGoesOn) {
+TEST_F(CoroutineTest, AnAwaitedCoroutineRunsToItsEndBeforeTheAwaitingOneGoesOn) {
     Probe& owner = MakeProbe();
     Journal journal;
     CoroutineHandle handle = StartCoroutine(owner, Outer(journal, false));
     EXPECT_THAT(journal, ElementsAre("outer.begin@0", "inner.begin@0"));
     app.RunFrames(10);
-    EXPECT_THAT(journal, ElementsAre("outer.begin@0", "inner.begin@0", "inner.end@6", "outer.after@6",
-                                     "outer.end@7"));
+    EXPECT_THAT(journal,
+                ElementsAre("outer.begin@0", "inner.begin@0", "inner.end@6", "outer.after@6", "outer.end@7"));
     EXPECT_FALSE(handle.IsRunning());
 }
 
-TEST_F(CoroutineCoroutineTest, AnErrorOfAnAwaitedCoroutineComesOutOfTheAwait) {
+TEST_F(CoroutineTest, AnErrorOfAnAwaitedCoroutineComesOutOfTheAwait) {
     Probe& owner = MakeProbe();
     Journal journal;
     LogCapture log;
@@ -156,7 +157,12 @@ TEST_F(CoroutineCoroutineTest, AnErrorOfAnAwaitedCoroutineComesOutOfTheAwait) {
 
 enum class Ending { Disable, DisableThenEnable, Deactivate, Destroy, DestroyImmediate };
 
-class OwnerEndingTest : public SchedulerTest, public ::testing::WithParamInterface<Ending> {};
+struct EndingCase {
+    Ending ending;
+    size_t ticksAfter;  // Destroy waits for the end of the frame, so that frame still resumes it
+};
+
+class OwnerEndingTest : public SchedulerTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(OwnerEndingTest, TheCoroutineEndsAndNeverResumes) {
     Probe& owner = MakeProbe();
@@ -165,7 +171,7 @@ TEST_P(OwnerEndingTest, TheCoroutineEndsAndNeverResumes) {
     CoroutineHandle handle = StartCoroutine(owner, Forever(journal, alive));
     app.RunFrames(2);
     ASSERT_EQ(journal.size(), 2u);
-    switch (GetParam()) {
+    switch (GetParam().ending) {
         case Ending::Disable: owner.SetEnabled(false); break;
         case Ending::DisableThenEnable:
             owner.SetEnabled(false);
@@ -176,16 +182,18 @@ TEST_P(OwnerEndingTest, TheCoroutineEndsAndNeverResumes) {
         case Ending::DestroyImmediate: Object::DestroyImmediate(&owner.gameObject()); break;
     }
     app.RunFrames(3);
-    EXPECT_EQ(journal.size(), 2u) << "resumed after its owner ended";
+    EXPECT_EQ(journal.size(), 2u + GetParam().ticksAfter) << "resumed after its owner ended";
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(alive, 0) << "the body's locals are destroyed once it ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnerEndingTest,
-                         ::testing::Values(Ending::Disable, Ending::DisableThenEnable, Ending::Deactivate,
-                                           Ending::Destroy, Ending::DestroyImmediate));
+                         ::testing::Values(EndingCase{Ending::Disable, 0},
+                                           EndingCase{Ending::DisableThenEnable, 0},
+                                           EndingCase{Ending::Deactivate, 0}, EndingCase{Ending::Destroy, 1},
+                                           EndingCase{Ending::DestroyImmediate, 0}));
 
-TEST_F(CoroutineCoroutineTest, StoppingEndsOneCoroutineOrAllOfAnOwner) {
+TEST_F(CoroutineTest, StoppingEndsOneCoroutineOrAllOfAnOwner) {
     Probe& first = MakeProbe("first");
     Probe& second = MakeProbe("second");
     Journal a, b, c;
@@ -226,18 +234,19 @@ Coroutine DestroysItsOwner(Journal& journal, Behaviour& owner, int& alive) {
     Note(journal, "never");
 }
 
-TEST_F(CoroutineCoroutineTest, ABodyThatEndsItselfFinishesItsStepSafely) {
+TEST_F(CoroutineTest, ABodyThatEndsItselfFinishesItsStepSafely) {
     Journal journal;
     int alive = 0;
     CoroutineHandle self;
     self = StartCoroutine(MakeProbe("a"), StopsItself(journal, self, alive));
-    StartCoroutine(MakeProbe("b"), DestroysItsOwner(journal, GameObject::Create("b2").AddComponent<Probe>(), alive));
+    StartCoroutine(MakeProbe("b"),
+                   DestroysItsOwner(journal, GameObject::Create("b2").AddComponent<Probe>(), alive));
     Probe& owner = MakeProbe("c");
     StartCoroutine(owner, DestroysItsOwner(journal, owner, alive));
     app.RunFrames(3);
     EXPECT_THAT(journal, ElementsAre("after stop@1", "after destroy@1", "after destroy@1", "never@2"))
         << "only the coroutine of the untouched owner 'b' goes on";
-    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(alive, 0);
 }
 
 Coroutine Throws(Journal& journal) {
@@ -246,7 +255,7 @@ Coroutine Throws(Journal& journal) {
     throw InvalidOperationError("boom");
 }
 
-TEST_F(CoroutineCoroutineTest, AnErrorEndsOnlyItsCoroutineAndIsLogged) {
+TEST_F(CoroutineTest, AnErrorEndsOnlyItsCoroutineAndIsLogged) {
     Probe& owner = MakeProbe();
     Journal journal;
     int alive = 0;
@@ -261,20 +270,21 @@ TEST_F(CoroutineCoroutineTest, AnErrorEndsOnlyItsCoroutineAndIsLogged) {
     EXPECT_THAT(journal, ElementsAre("throws.begin@0", "tick@1", "tick@2"));
 }
 
-TEST_F(CoroutineCoroutineTest, AnErrorInAPredicateEndsTheCoroutine) {
+TEST_F(CoroutineTest, AnErrorInAPredicateEndsTheCoroutine) {
     Probe& owner = MakeProbe();
     Journal journal;
     LogCapture log;
-    CoroutineHandle handle = StartCoroutine(owner, WaitOnce(journal, WaitUntil{[]() -> bool {
-                                                if (Time::frameCount() == 3) throw KeyError("missing");
-                                                return false;
-                                            }}));
+    auto failsInFrame3 = []() -> bool {
+        if (Time::frameCount() == 3) throw KeyError("missing");
+        return false;
+    };
+    CoroutineHandle handle = StartCoroutine(owner, WaitOnce(journal, WaitUntil{failsInFrame3}));
     app.RunFrames(5);
     EXPECT_TRUE(log.Contains("KeyError: missing in Probe.Coroutine on 'car'", LogLevel::Error));
     EXPECT_FALSE(handle.IsRunning());
 }
 
-TEST_F(CoroutineCoroutineTest, AnInactiveOwnerCannotStartOne) {
+TEST_F(CoroutineTest, AnInactiveOwnerCannotStartOne) {
     Probe& disabled = MakeProbe("disabled");
     disabled.SetEnabled(false);
     Probe& hidden = MakeProbe("hidden");
@@ -289,7 +299,7 @@ TEST_F(CoroutineCoroutineTest, AnInactiveOwnerCannotStartOne) {
     EXPECT_THROW(StartCoroutine(MakeProbe(), Coroutine()), ArgumentError);
 }
 
-TEST_F(CoroutineCoroutineTest, ACoroutineOfNoObjectOutlivesEveryObject) {
+TEST_F(CoroutineTest, ACoroutineOfNoObjectOutlivesEveryObject) {
     Journal journal;
     int alive = 0;
     CoroutineHandle handle = StartCoroutine(Forever(journal, alive));

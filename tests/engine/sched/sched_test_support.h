@@ -34,7 +34,9 @@ protected:
         SceneManager::LoadScene("Main");
     }
 
-    Probe& MakeProbe(std::string name = "car") { return GameObject::Create(std::move(name)).AddComponent<Probe>(); }
+    Probe& MakeProbe(std::string name = "car") {
+        return GameObject::Create(std::move(name)).AddComponent<Probe>();
+    }
     static int Frame() { return Time::frameCount(); }
     void RunUntilFrame(int frame) {
         while (Time::frameCount() < frame) app.RunFrame();

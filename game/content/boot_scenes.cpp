@@ -1,0 +1,54 @@
+// The scenes around the levels: the boot scene, the manager scene that stays for the whole run, and the
+// short-lived level loader scene.
+#include "engine/assets/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "game/content/content.h"
+#include "game/core/asset_manager.h"
+#include "game/core/editor_game_settings.h"
+#include "game/core/game_manager.h"
+#include "game/core/input_manager.h"
+#include "game/core/main_manager.h"
+#include "game/levels/level_loader.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/scene_unloader.h"
+
+namespace game::content {
+
+namespace {
+
+void BuildEmptyScene(engine::Scene& scene) {
+    scene.CreateGameObject("SceneUnloader").AddComponent<Vorn::Managers::Scene::SceneUnloader>();
+}
+
+void BuildManagerScene(engine::Scene& scene) {
+    using namespace Vorn::Managers;
+    // The registry comes first: its creation boots the managers, which are all built by then.
+    engine::GameObject& registryObject = scene.CreateGameObject("MainManager");
+    auto& gameManager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    engine::GameObject& inputObject = scene.CreateGameObject("InputManager");
+    auto& inputManager = inputObject.AddComponent<InputManager>();
+    inputManager.controlSystem = &inputObject.AddComponent<Vorn::InputSystem::InputControl>();
+
+    auto& registry = registryObject.AddComponent<MainManager>();
+    registry.editorGameSettings = &engine::Resources::Load<EditorGameSettings>("Managers/EditorGameSettings");
+    registry.assetManager = &engine::Assets::Load<AssetManager>("managers/AssetManager");
+    registry.shopManager = &engine::Assets::Load<ShopManager>("managers/ShopManager");
+    registry.gameManager = &gameManager;
+    registry.inputManager = &inputManager;
+}
+
+void BuildLevelLoaderScene(engine::Scene& scene) {
+    auto& loader = scene.CreateGameObject("LevelLoader").AddComponent<Vorn::Managers::Scene::LevelLoader>();
+    loader.levelManager = &engine::Assets::Load<Vorn::Managers::LevelManager>("managers/LevelManager");
+}
+
+}  // namespace
+
+void RegisterBootScenes() {
+    engine::SceneManager::Register(kBootScene, "Scenes/EmptyScene.scene", BuildEmptyScene);
+    engine::SceneManager::Register("ManagerScene", "Scenes/ManagerScene.scene", BuildManagerScene);
+    engine::SceneManager::Register("LevelLoaderScene", "Scenes/LevelLoaderScene.scene", BuildLevelLoaderScene);
+}
+
+}  // namespace game::content

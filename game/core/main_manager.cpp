@@ -1,0 +1,51 @@
+#include "game/core/main_manager.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/sched/coroutine.h"
+#include "engine/sched/coroutines.h"
+#include "game/core/asset_manager.h"
+#include "game/core/editor_game_settings.h"
+#include "game/core/game_manager.h"
+#include "game/events/event_manager.h"
+
+namespace Vorn::Managers {
+
+MainManager::MainManager(bool bootOnAwake) : bootOnAwake_(bootOnAwake) {}
+
+MainManager::~MainManager() = default;
+
+GameManager* MainManager::GameManager() const { return gameManager.Get(); }
+
+void MainManager::Awake() {
+    if (!bootOnAwake_) return;
+    // The settings found here are only checked for; the registry keeps its designer-set reference.
+    if (engine::Resources::LoadAll<::EditorGameSettings>("Managers").empty()) {
+        throw engine::IndexError("no EditorGameSettings asset in the resource folder \"Managers\"");
+    }
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetVSyncCount(0);
+    Initialize();
+}
+
+void MainManager::Initialize() {
+    if (!assetManager) throw engine::NullReferenceError("the registry has no asset manager");
+    assetManager->Initialize();
+    eventManager = std::make_unique<Events::EventManager>();
+    eventManager->Initialize();
+    gameManager.Checked().Initialize();
+    inputManager.Checked().Initialize();
+    engine::SceneManager::LoadSceneAsync("LevelLoaderScene", engine::LoadSceneMode::Additive);
+}
+
+namespace {
+engine::Coroutine UnloadLater(std::string sceneName) {
+    co_await engine::WaitForSeconds{1.0f};
+    engine::SceneManager::UnloadScene(sceneName);
+}
+}  // namespace
+
+void MainManager::UnloadScene(std::string sceneName) { StartCoroutine(UnloadLater(std::move(sceneName))); }
+
+}  // namespace Vorn::Managers

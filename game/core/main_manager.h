@@ -1,0 +1,72 @@
+#pragma once
+// MainManager: the registry of the application-wide managers. It lives in "ManagerScene" for the whole
+// run, boots the managers in a fixed order when it is created, and hands them out to the game.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "game/core/input_manager.h"
+#include "game/core/mono_singleton.h"
+
+class EditorGameSettings;
+
+namespace Vorn::Managers::Events {
+class EventManager;
+}
+
+namespace Vorn::Managers {
+
+class AssetManager;
+class GameManager;
+class ShopManager;
+
+enum class LoadType : int32_t { Level = 0, MapScene = 1 };
+
+class MainManager : public Vorn::Utility::MonoSingleton<MainManager> {
+public:
+    static constexpr const char* FullTypeName = "Vorn.Managers.MainManager";
+
+    // A registry made for a test or a tool may skip the boot; the game's own registry boots on creation.
+    explicit MainManager(bool bootOnAwake = true);
+    ~MainManager() override;
+
+    // Says whether the next level load brings a level scene or the chapter map.
+    ::Vorn::Managers::LoadType loadType = ::Vorn::Managers::LoadType::Level;
+
+    // Designer-set references (data assets are owned by the asset database).
+    ::EditorGameSettings* editorGameSettings = nullptr;
+    engine::Ref<::Vorn::Managers::GameManager> gameManager;
+    engine::Ref<::Vorn::Managers::InputManager> inputManager;
+    ::Vorn::Managers::AssetManager* assetManager = nullptr;
+    ::Vorn::Managers::ShopManager* shopManager = nullptr;
+    // Made by the boot.
+    std::unique_ptr<::Vorn::Managers::Events::EventManager> eventManager;
+    ::Vorn::Managers::UtilityManager utilityManager;
+    std::string lastLoadedScene;
+    engine::Ref<engine::GameObject> lastLoadedSceneTemplate;
+
+    ::Vorn::Managers::GameManager* GameManager() const;
+    ::Vorn::Managers::Events::EventManager* EventManager() const { return eventManager.get(); }
+    ::Vorn::Managers::AssetManager* AssetManager() const { return assetManager; }
+    ::Vorn::Managers::ShopManager* ShopManager() const { return shopManager; }
+    ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings; }
+    const std::string& LastLoadedScene() const { return lastLoadedScene; }
+    void SetLastLoadedScene(std::string path) { lastLoadedScene = std::move(path); }
+    engine::GameObject* LastLoadedSceneTemplate() const { return lastLoadedSceneTemplate.Get(); }
+    void SetLastLoadedSceneTemplate(engine::GameObject* instance) { lastLoadedSceneTemplate = instance; }
+
+    // Starts the managers in their fixed order and loads the level loader scene.
+    void Initialize();
+    // Unloads the scene of that name one second of game time from now.
+    void UnloadScene(std::string sceneName);
+
+protected:
+    void Awake() override;
+
+private:
+    bool bootOnAwake_;
+};
+
+}  // namespace Vorn::Managers

@@ -1,0 +1,64 @@
+#include "game/events/event_runner.h"
+
+#include "engine/core/errors.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_args.h"
+#include "game/events/event_manager.h"
+#include "game/events/vector3_args.h"
+
+namespace Vorn::Managers::Events {
+
+namespace {
+
+EventManager& Bus() {
+    EventManager* manager = MainManager::Instance()->EventManager();
+    if (!manager) throw engine::NullReferenceError("the registry has no event manager");
+    return *manager;
+}
+
+}  // namespace
+
+void EventRunner::LevelStart() {
+    IntArgs args(engine::Prefs::GetInt("Level", 0));
+    Bus().InvokeEvent(EventTypes::LevelStart, &args);
+}
+
+void EventRunner::LevelFail() { Bus().InvokeEvent(EventTypes::LevelFail, nullptr); }
+
+void EventRunner::LevelSuccess() { Bus().InvokeEvent(EventTypes::LevelSuccess, nullptr); }
+
+void EventRunner::LevelRestart() { Bus().InvokeEvent(EventTypes::LevelRestart, nullptr); }
+
+void EventRunner::LevelFinish() { Bus().InvokeEvent(EventTypes::LevelFinish, nullptr); }
+
+void EventRunner::ChangeVibMode(bool vibModeOn) {
+    BoolArgs args(vibModeOn);
+    Bus().InvokeEvent(EventTypes::VibrationChange, &args);
+}
+
+void EventRunner::EarnCurrency(int32_t currencyId, int32_t amount, bool addIncrementally) {
+    CurrencyArgs args(currencyId, amount, addIncrementally);
+    Bus().InvokeEvent(EventTypes::CurrencyEarned, &args);
+}
+
+bool EventRunner::SpendCurrency(int32_t, int32_t, bool) {
+    // The affordability check needs the balances of the currency manager, which joins the registry
+    // with the currencies; until then nothing can be spent.
+    throw engine::InvalidOperationError("no currency manager");
+}
+
+void EventRunner::LoadSceneStart(bool levelFinish) {
+    BoolArgs args(levelFinish);
+    Bus().InvokeEvent(EventTypes::LoadSceneStart, &args);
+}
+
+void EventRunner::LoadSceneFinish() { Bus().InvokeEvent(EventTypes::LoadSceneFinish, nullptr); }
+
+void EventRunner::Stationary(Vector3Args* args) { Bus().RunOnStationary(args); }
+
+void EventRunner::HoldStart(Vector3Args* args) { Bus().InvokeEvent(EventTypes::OnHoldStart, args); }
+
+void EventRunner::HoldFinish(Vector3Args* args) { Bus().InvokeEvent(EventTypes::OnHoldFinish, args); }
+
+}  // namespace Vorn::Managers::Events

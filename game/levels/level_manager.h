@@ -1,0 +1,58 @@
+#pragma once
+// LevelManager: picks the level to show from the saved counter and order and loads it beside the
+// manager scene, then reports LevelLoaded.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/template_field.h"
+#include "engine/core/ref.h"
+#include "engine/core/templates.h"
+#include "game/levels/level_list.h"
+#include "game/levels/level_types.h"
+#include "game/levels/scene_reference.h"
+
+namespace Vorn::Managers::Scene {
+class LevelLoader;
+}
+
+namespace Vorn::Managers {
+
+class LevelManager : public engine::DataAsset {
+    VELLOX_DATA_ASSET(LevelManager)
+public:
+    Vorn::Utility::SceneReference MapScene;
+    LevelTypes levelType = LevelTypes::None;
+    std::vector<engine::Template> levelTemplates;
+    Vorn::Utility::SceneReference templateLevelScene;
+    Vorn::Utility::SceneReference managerScene;
+    std::vector<Vorn::Utility::SceneReference> scenes;
+    bool useManagerSceneLightingSettings = false;
+    bool isRandomAfterFinish = false;
+    int32_t loopStartIndex = 0;
+
+    // Run-time state, read again from the store at every load.
+    int32_t levelId = 0;
+    Scene::LevelList levelList;
+    engine::Ref<Scene::LevelLoader> levelLoader;
+
+    void Describe(engine::AssetFields& f) override;
+
+    int32_t LevelId() const { return levelId; }
+    LevelTypes LevelType() const { return levelType; }
+
+    void Initialize();
+    void LoadLevel();
+    void CreateLevelList();
+    // "Levels/Track3.scene" gives "Track3"; ArgumentError when the file name has no extension.
+    static std::string NameFromPath(std::string_view buildPath);
+
+private:
+    int32_t LevelCount() const;
+    int32_t PickIndex() const;
+    void SceneLoaded();
+    void TemplateLoaded();
+};
+
+}  // namespace Vorn::Managers
