@@ -62,7 +62,8 @@ public:
     }
 
     bool operator==(const Callback& other) const {
-        return thunk_ == other.thunk_ && receiver_ == other.receiver_ &&
+        // The id as well as the address: a new object at a freed object's address is another receiver.
+        return thunk_ == other.thunk_ && receiver_ == other.receiver_ && receiverId_ == other.receiverId_ &&
                std::memcmp(method_, other.method_, sizeof(method_)) == 0;
     }
 

@@ -5,7 +5,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace {
 
@@ -60,6 +65,54 @@ TEST_F(CliTest, AHeadlessRunStopsAtItsTimeLimitAndKeepsItsStore) {
     RunResult run = Vellox("--headless --max-seconds 2 --seed 7 --data-dir " + dataDir.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "prefs.sqlite"));
+}
+
+TEST_F(CliTest, AFreshStoreBootsIntoTheFirstLevelAndLogsTheLevelCycle) {
+    std::filesystem::path events = dataDir / "events.jsonl";
+    std::filesystem::create_directories(dataDir);
+    RunResult run = Vellox("--headless --max-seconds 5 --data-dir " + dataDir.string() + " --event-log " +
+                           events.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Create level List"), std::string::npos) << run.output;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LevelList'", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), R"({"levels":[0,1,2,3,4,5,6,7]})");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+
+    std::ifstream log(events);
+    std::vector<nlohmann::json> lines;
+    std::string first;
+    for (std::string line; std::getline(log, line);) {
+        if (first.empty()) first = line;
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_GE(lines.size(), 2u);
+    auto find = [&](const char* name) {
+        return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l["event"] == name; });
+    };
+    auto loaded = find("LevelLoaded");
+    auto finished = find("LoadSceneFinish");
+    ASSERT_NE(loaded, lines.end());
+    ASSERT_NE(finished, lines.end());
+    EXPECT_LT(loaded, finished);
+    EXPECT_EQ((*loaded)["args"]["kind"], "LevelLoadedArgs");
+    EXPECT_EQ((*loaded)["args"]["totalLevelCount"], 8);
+    // The level load began one frame before the level arrived; the loader leaves one second after that.
+    double began = (*loaded)["time"].get<double>() - 1.0 / 60.0;
+    EXPECT_NEAR((*finished)["time"].get<double>() - began, 1.0, 1e-3);
+    EXPECT_EQ(first.rfind(R"({"frame":)", 0), 0u) << "keys keep the documented order: " << first;
+}
+
+TEST_F(CliTest, AnUnwritableEventLogIsABootFailure) {
+    RunResult run = Vellox("--headless --max-seconds 1 --data-dir " + dataDir.string() +
+                           " --event-log /nonexistent-folder/events.jsonl");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write the event log"), std::string::npos);
 }
 
 }  // namespace
