@@ -224,6 +224,8 @@ void Application::Shutdown() {
     scheduler_->Clear();
     hooks_.clear();
     shutDown_ = true;
+    // Newest first: a system may rely on one made before it.
+    while (!systems_.empty()) systems_.pop_back();
 }
 
 }  // namespace engine

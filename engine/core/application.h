@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/core/frame_lists.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -16,6 +18,14 @@ namespace engine {
 
 class Scheduler;
 class SceneSystem;
+
+// An engine system that lives as long as the application (the physics world, the audio mixer, ...).
+// Systems are made on first use and destroyed after every scene has been unloaded at shutdown, so that
+// components can still leave them while they are taken apart.
+class ApplicationSystem {
+public:
+    virtual ~ApplicationSystem() = default;
+};
 
 enum class FramePhase {
     Input,            // after platform events, before the fixed steps
@@ -56,6 +66,26 @@ public:
     static int vSyncCount();
     static void SetVSyncCount(int count);  // 0..4
 
+    // The system of type T, made with its default constructor on first use.
+    template <class T>
+    T& System() {
+        static_assert(std::is_base_of_v<ApplicationSystem, T>, "systems derive from ApplicationSystem");
+        for (auto& system : systems_) {
+            if (auto* typed = dynamic_cast<T*>(system.get())) return *typed;
+        }
+        if (shutDown_) throw InvalidOperationError("the application has shut down");
+        systems_.push_back(std::make_unique<T>());
+        return static_cast<T&>(*systems_.back());
+    }
+    // The system of type T if it was made, else nullptr.
+    template <class T>
+    T* FindSystem() const {
+        for (auto& system : systems_) {
+            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+        }
+        return nullptr;
+    }
+
     using HookId = uint64_t;
     HookId AddHook(FramePhase phase, std::function<void()> hook, std::string name);
     void RemoveHook(HookId id);
@@ -89,6 +119,7 @@ private:
     std::vector<ObjectId> pendingDestroy_;
     std::vector<ObjectId> destroying_;
     std::vector<Hook> hooks_;
+    std::vector<std::unique_ptr<ApplicationSystem>> systems_;
     HookId nextHookId_ = 0;
     int targetFrameRate_ = -1;
     int vSyncCount_ = 1;

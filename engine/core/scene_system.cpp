@@ -76,7 +76,7 @@ bool SceneSystem::IsUnloadPending(const Scene* scene) const {
     return false;
 }
 
-Scene& SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
+Scene* SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         while (!loaded_.empty()) Unload(loaded_.front().get());
     }
@@ -86,8 +86,12 @@ Scene& SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
     try {
         entry.builder(scene);
     } catch (const std::exception& e) {
-        // What the builder made so far stays, so that the game can go on and the log shows the fault.
-        Log::Error("{} while building scene '{}'", DescribeException(e), entry.name);
+        // A scene whose builder failed is refused like an unknown one: nothing of it ever awakens, and
+        // whoever waits for it is never told it arrived.
+        Log::Error("cannot load scene '{}': {}", entry.name, DescribeException(e));
+        unloaded_.push_back(std::move(owned));
+        DestroyUnloaded();
+        return nullptr;
     }
     scene.building_ = false;
     scene.loaded_ = true;
@@ -97,7 +101,7 @@ Scene& SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
     if (!active_ || mode == LoadSceneMode::Single) SetActive(&scene);
     Lifecycle::AwakenAll(scene.GetRootGameObjects());
     sceneLoaded.Emit(scene, mode);
-    return scene;
+    return &scene;
 }
 
 Ref<Scene> SceneSystem::Load(std::string_view nameOrPath, LoadSceneMode mode) {
@@ -106,7 +110,7 @@ Ref<Scene> SceneSystem::Load(std::string_view nameOrPath, LoadSceneMode mode) {
         Log::Error("cannot load scene '{}': no scene of that name or path is registered", nameOrPath);
         return {};
     }
-    return Build(*entry, mode);
+    return Ref<Scene>(Build(*entry, mode));
 }
 
 AsyncOperationPtr SceneSystem::LoadAsync(std::string_view nameOrPath, LoadSceneMode mode) {
@@ -175,8 +179,7 @@ void SceneSystem::Advance(uint64_t frame) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         if (next.load) {
-            Scene& scene = Build(*next.load, next.mode);
-            Complete(*next.operation, &scene);
+            if (Scene* scene = Build(*next.load, next.mode)) Complete(*next.operation, scene);
         } else {
             Scene* scene = next.unload.Get();
             if (scene && scene->loaded_) Unload(scene);

@@ -55,7 +55,8 @@ private:
         Ref<Scene> unload;
     };
     const Entry* FindEntry(std::string_view nameOrPath) const;
-    Scene& Build(const Entry& entry, LoadSceneMode mode);
+    // The loaded scene, or nullptr when its builder failed.
+    Scene* Build(const Entry& entry, LoadSceneMode mode);
     void Detach(Scene& scene);
     void Free(std::unique_ptr<Scene> scene);
     void RefreshView();

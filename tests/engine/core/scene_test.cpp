@@ -133,6 +133,23 @@ TEST_F(SceneTest, UnknownScenesAreRefusedAndNeverComplete) {
     EXPECT_THROW(SceneManager::Register("Manager", "x", [](Scene&) {}), KeyError);
 }
 
+TEST_F(SceneTest, AFailingBuilderIsRefusedLikeAnUnknownScene) {
+    SceneManager::Register("Broken", "Scenes/Broken.scene", [this](Scene& scene) {
+        AddRecorder(scene.CreateGameObject("half"), journal);
+        throw ArgumentError("levels/broken.json: $.points: expected at least 4 control points");
+    });
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadScene("Broken", LoadSceneMode::Additive));
+    bool fired = false;
+    SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive)->OnCompleted([&](AsyncOperation&) { fired = true; });
+    SceneManager::LoadSceneAsync("Level1", LoadSceneMode::Additive);
+    app.RunFrames(2);
+    EXPECT_FALSE(fired);
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level1")) << "the other scenes still load";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "half.Awake"), 0) << "nothing of the broken scene awakes";
+    EXPECT_TRUE(log.Contains("cannot load scene 'Broken': ArgumentError: levels/broken.json: $.points", LogLevel::Error));
+}
+
 TEST_F(SceneTest, UnloadingTheActiveScenePassesActivityOn) {
     Ref<Scene> manager = SceneManager::LoadScene("Manager", LoadSceneMode::Additive);
     Ref<Scene> level = SceneManager::LoadScene("Level1", LoadSceneMode::Additive);
