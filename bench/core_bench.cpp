@@ -3,28 +3,13 @@
 // allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,10 +36,10 @@ void FrameLoop(benchmark::State& state) {
     });
     engine::SceneManager::LoadScene("Bench");
     app.RunFrames(120);
-    long before = allocations.load();
+    long before = bench_support::AllocationCount();
     for (auto _ : state) app.RunFrame();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench_support::AllocationCount() - before) / double(state.iterations()));
 }
 
 BENCHMARK_TEMPLATE(FrameLoop, Empty)->Arg(1000)->Unit(benchmark::kMicrosecond);

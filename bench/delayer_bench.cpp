@@ -3,35 +3,10 @@
 // nothing per frame; scheduling a run allocates its coroutine frame and its action.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "game/utility/delayer.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// GCC pairs these replacements with malloc and free and warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,10 +24,10 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
     int calls = 0;
     for (int i = 0; i < state.range(0); ++i) Delayer::Delay(1e9f, [&calls] { ++calls; });
     app.RunFrames(120);
-    const long before = allocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state) app.RunFrame();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench_support::AllocationCount() - before) / double(state.iterations()));
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_FrameWithPendingDelays)->Arg(0)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -64,13 +39,13 @@ void BM_DelayThatEndsAtOnceThenAFrame(benchmark::State& state) {
     LoadEmptyScene();
     int calls = 0;
     app.RunFrames(120);
-    const long before = allocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state) {
         Delayer::Delay(0.0f, [&calls] { ++calls; });
         app.RunFrame();
     }
     state.counters["allocs_per_call"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench_support::AllocationCount() - before) / double(state.iterations()));
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_DelayThatEndsAtOnceThenAFrame);

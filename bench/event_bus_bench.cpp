@@ -3,10 +3,7 @@
 // its receiver is alive. The allocation counter shows that a raise allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -14,19 +11,8 @@
 #include "game/events/event_manager.h"
 #include "game/events/vector3_args.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
 // All kept out of line: once inlined, GCC pairs the malloc() and free() inside with the new and delete
 // expressions of the caller and reports a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,17 +43,18 @@ struct Race {
         for (int i = 0; i < listeners; ++i) {
             auto& listener = engine::GameObject::Create("listener").AddComponent<SpeedListener>();
             if (fast) {
-                bus.RegisterOnStationary(EventManager::SimpleCallback(&listener, &SpeedListener::OnAxis), true);
+                bus.RegisterOnStationary(EventManager::SimpleCallback(&listener, &SpeedListener::OnAxis),
+                                         true);
             } else {
-                bus.Register(EventTypes::PlayerSpeed, EventManager::SimpleCallback(&listener, &SpeedListener::OnSpeed),
-                             true);
+                bus.Register(EventTypes::PlayerSpeed,
+                             EventManager::SimpleCallback(&listener, &SpeedListener::OnSpeed), true);
             }
         }
     }
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
-    double perRaise = double(allocations.load() - before) / double(state.iterations());
+    double perRaise = double(bench_support::AllocationCount() - before) / double(state.iterations());
     state.counters["allocs_per_raise"] = benchmark::Counter(perRaise);
     if (perRaise != 0) state.SkipWithError("a raise allocated");
 }
@@ -75,7 +62,7 @@ void ReportAllocations(benchmark::State& state, long before) {
 void RaisePlayerSpeed(benchmark::State& state) {
     Race race(int(state.range(0)), false);
     FloatArgs speed(0);
-    long before = allocations.load();
+    long before = bench_support::AllocationCount();
     for (auto _ : state) {
         speed.value += 0.01f;
         race.bus.InvokeEvent(EventTypes::PlayerSpeed, &speed);
@@ -87,7 +74,7 @@ BENCHMARK(RaisePlayerSpeed)->Arg(8)->Unit(benchmark::kNanosecond);
 void RunOnStationary(benchmark::State& state) {
     Race race(int(state.range(0)), true);
     Vector3Args axis;
-    long before = allocations.load();
+    long before = bench_support::AllocationCount();
     for (auto _ : state) {
         axis.x += 0.01f;
         race.bus.RunOnStationary(&axis);

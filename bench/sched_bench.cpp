@@ -4,11 +4,9 @@
 // them allocates once running.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -19,28 +17,6 @@
 #include "engine/sched/scheduler.h"
 #include "engine/sched/transform_tweens.h"
 #include "engine/sched/tweens.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// GCC pairs these replacements with malloc and free and warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,9 +54,9 @@ public:
 
 void Measure(benchmark::State& state, Rig& rig) {
     for (int i = 0; i < 120; ++i) rig.Frame();
-    const long before = allocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state) rig.Frame();
-    const double perFrame = double(allocations.load() - before) / double(state.iterations());
+    const double perFrame = double(bench_support::AllocationCount() - before) / double(state.iterations());
     state.counters["allocs_per_frame"] = benchmark::Counter(perFrame);
     if (perFrame > 0.0) state.SkipWithError("the steady loop allocated");
 }
