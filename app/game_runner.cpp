@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/preference_store.h"
@@ -51,6 +52,7 @@ uint32_t SeedFromClock() {
 
 int RunGame(const Options& options) {
     engine::Random::InitState(options.seed.value_or(SeedFromClock()));
+    if (options.safeArea) engine::Screen::SetSafeArea(*options.safeArea);
     OpenPreferences(options.dataDir.value_or(DefaultDataDir()));
     try {
         engine::Assets::Install(std::make_unique<engine::AssetDatabase>(AssetRoot()));

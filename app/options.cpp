@@ -9,6 +9,9 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/core/errors.h"
+#include "engine/ui/safe_area.h"
+
 #ifndef VELLOX_VERSION
 #define VELLOX_VERSION "unknown"
 #endif
@@ -55,7 +58,7 @@ std::string ParsePath(std::string_view text, std::optional<std::filesystem::path
     return {};
 }
 
-constexpr std::array<OptionEntry, 14> kOptions{{
+constexpr std::array<OptionEntry, 15> kOptions{{
     {"--headless", Arity::None,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -101,6 +104,15 @@ constexpr std::array<OptionEntry, 14> kOptions{{
      }},
     {"--width", Arity::Required, [](Options& o, std::string_view v) { return ParsePositive(v, o.width); }},
     {"--height", Arity::Required, [](Options& o, std::string_view v) { return ParsePositive(v, o.height); }},
+    {"--safe-area", Arity::Required,
+     [](Options& o, std::string_view text) {
+         try {
+             o.safeArea = engine::ParseSafeArea(text);
+         } catch (const engine::ArgumentError& e) {
+             return std::string(e.what());
+         }
+         return std::string();
+     }},
     {"--fullscreen", Arity::None,
      [](Options& o, std::string_view) {
          o.fullscreen = true;
@@ -198,6 +210,8 @@ Options:
   --width W            window width in pixels (default 1280)
   --height H           window height in pixels (default 720)
   --fullscreen         fill the screen instead of opening a window
+  --safe-area X,Y,W,H  keep the interface inside this part of the screen (pixels, origin
+                       bottom-left), as a phone's notch would
   --help               show this help and exit
   --version            show the version and exit
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/screen.h"
+
 namespace app {
 
 inline constexpr int kExitSuccess = 0;
@@ -33,6 +35,9 @@ struct Options {
     int32_t width = 1280;
     int32_t height = 720;
     bool fullscreen = false;
+    // The part of the screen the interface keeps to (x,y,w,h in pixels, origin bottom-left), as a phone's
+    // notch would leave it; the whole screen when not given.
+    std::optional<engine::ScreenRect> safeArea;
     bool help = false;
     bool version = false;
 

@@ -100,6 +100,12 @@ nlohmann::json ParseJsonText(std::string_view text, std::string_view source) {
         size_t column = before - lineStart + 1;
         throw ArgumentError(
             fmt::format("{}:{}:{}: invalid JSON: {}", source, line, column, ParseErrorReason(error)));
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number too large for a double ("1e999"): the parser gives no position for it.
+        std::string what = error.what();
+        size_t quote = what.find('\'');
+        std::string number = quote == std::string::npos ? what : what.substr(quote);
+        throw ArgumentError(fmt::format("{}: invalid JSON: the number {} is out of range", source, number));
     }
 }
 

@@ -61,23 +61,24 @@ void Application::SetVSyncCount(int count) {
 
 Application::HookId Application::AddHook(FramePhase phase, std::function<void()> hook, std::string name) {
     HookId id = ++nextHookId_;
-    hooks_.push_back(Hook{id, phase, std::move(hook), std::move(name)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook), std::move(name)}));
     return id;
 }
 
 void Application::RemoveHook(HookId id) {
     for (auto& hook : hooks_) {
-        if (hook.id == id) hook.call = nullptr;
+        if (hook->id == id) hook->call = nullptr;
     }
 }
 
 void Application::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].call) continue;
+        Hook& hook = *hooks_[i];
+        if (hook.phase != phase || !hook.call) continue;
         try {
-            hooks_[i].call();
+            hook.call();
         } catch (const std::exception& e) {
-            Log::Error("{} in {}", DescribeException(e), hooks_[i].name);
+            Log::Error("{} in {}", DescribeException(e), hook.name);
         }
     }
 }
@@ -165,7 +166,7 @@ void Application::RunFrame() {
 
     DestroyPending();
     scenes_->DestroyUnloaded();
-    std::erase_if(hooks_, [](const Hook& h) { return !h.call; });
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return !h->call; });
 }
 
 void Application::DestroyPending() {

@@ -118,7 +118,8 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
     std::vector<ObjectId> destroying_;
-    std::vector<Hook> hooks_;
+    // Held by pointer: a hook may add hooks while it runs, and must not move under its own feet.
+    std::vector<std::unique_ptr<Hook>> hooks_;
     std::vector<std::unique_ptr<ApplicationSystem>> systems_;
     HookId nextHookId_ = 0;
     int targetFrameRate_ = -1;

@@ -13,6 +13,16 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+namespace detail {
+struct ScreenState {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 160.0f;
+    bool hasSafeArea = false;
+    ScreenRect safeArea;
+};
+}  // namespace detail
+
 class Screen {
 public:
     static int width() { return state_.width; }
@@ -37,14 +47,7 @@ public:
     static void ClearSafeArea() { state_.hasSafeArea = false; }
 
 private:
-    struct State {
-        int width = 1080;
-        int height = 1920;
-        float dpi = 160.0f;
-        bool hasSafeArea = false;
-        ScreenRect safeArea;
-    };
-    static inline State state_{};
+    static inline detail::ScreenState state_{};
 };
 
 }  // namespace engine

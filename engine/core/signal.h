@@ -24,15 +24,22 @@ public:
         }
         if (emitting_ == 0) Compact();
     }
+    // A listener's error passes to the emitter; the listeners after it are not called this time.
     void Emit(Args... args) {
+        struct Guard {
+            Signal& signal;
+            ~Guard() {
+                if (--signal.emitting_ == 0) signal.Compact();
+            }
+        };
         ++emitting_;
+        Guard guard{*this};
         size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
             if (entries_[i].id == 0) continue;
             Listener call = entries_[i].listener;  // the entry may move while the call runs
             call(args...);
         }
-        if (--emitting_ == 0) Compact();
     }
     size_t size() const {
         size_t n = 0;

@@ -1,8 +1,12 @@
 // The scenes around the levels: the boot scene, the manager scene that stays for the whole run, and the
 // short-lived level loader scene.
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/scriptable_audio.h"
 #include "game/content/content.h"
 #include "game/core/asset_manager.h"
 #include "game/core/editor_game_settings.h"
@@ -12,6 +16,9 @@
 #include "game/levels/level_loader.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scene_unloader.h"
+#include "game/services/haptic_controller.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/settings_manager.h"
 
 namespace game::content {
 
@@ -29,11 +36,23 @@ void BuildManagerScene(engine::Scene& scene) {
     engine::GameObject& inputObject = scene.CreateGameObject("InputManager");
     auto& inputManager = inputObject.AddComponent<InputManager>();
     inputManager.controlSystem = &inputObject.AddComponent<Vorn::InputSystem::InputControl>();
+    auto& sdkManager = scene.CreateGameObject("SDKManager").AddComponent<SDKManager>();
+    // Here for the whole run, so that haptic requests never make one in a level scene.
+    scene.CreateGameObject("HapticController").AddComponent<Vorn::Utility::HapticController>();
+    auto& audioManager = scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
+    audioManager.scriptableAudio = &engine::Assets::Load<Audio::ScriptableAudio>("managers/ScriptableAudio");
+    audioManager.testAudioID = AudioID::Collect;
+    engine::AudioMixer& mixer = engine::AudioSystem::Mixer();
+    audioManager.soundMixerGroup = mixer.FindGroup("SFX");
+    audioManager.musicMixerGroup = mixer.FindGroup("Music");
 
     auto& registry = registryObject.AddComponent<MainManager>();
     registry.editorGameSettings = &engine::Resources::Load<EditorGameSettings>("Managers/EditorGameSettings");
     registry.assetManager = &engine::Assets::Load<AssetManager>("managers/AssetManager");
     registry.shopManager = &engine::Assets::Load<ShopManager>("managers/ShopManager");
+    registry.sdkManager = &sdkManager;
+    registry.settingsManager = &engine::Assets::Load<SettingsManager>("managers/SettingsManager");
+    registry.audioManager = &audioManager;
     registry.gameManager = &gameManager;
     registry.inputManager = &inputManager;
 }

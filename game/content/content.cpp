@@ -3,6 +3,7 @@
 namespace game::content {
 
 void RegisterAll() {
+    RegisterAudioContent();
     RegisterBootScenes();
     RegisterLevelScenes();
 }

@@ -9,6 +9,8 @@ void RegisterAll();
 
 // The parts, registered by RegisterAll.
 void RegisterBootScenes();
+// The generated clips, by the names the audio table gives them; before any asset that names a clip.
+void RegisterAudioContent();
 void RegisterLevelScenes();
 
 }  // namespace game::content

@@ -8,7 +8,10 @@
 #include "game/core/asset_manager.h"
 #include "game/core/editor_game_settings.h"
 #include "game/core/game_manager.h"
+#include "game/audio/audio_manager.h"
 #include "game/events/event_manager.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/settings_manager.h"
 
 namespace Vorn::Managers {
 
@@ -17,6 +20,10 @@ MainManager::MainManager(bool bootOnAwake) : bootOnAwake_(bootOnAwake) {}
 MainManager::~MainManager() = default;
 
 GameManager* MainManager::GameManager() const { return gameManager.Get(); }
+
+SDKManager* MainManager::SdkManager() const { return sdkManager.Get(); }
+
+AudioManager* MainManager::AudioManager() const { return audioManager.Get(); }
 
 void MainManager::Awake() {
     if (!bootOnAwake_) return;
@@ -34,6 +41,11 @@ void MainManager::Initialize() {
     assetManager->Initialize();
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
+    if (!settingsManager) throw engine::NullReferenceError("the registry has no settings manager");
+    settingsManager->Initialize();
+    sdkManager.Checked().Initialize();
+    // After the settings, whose switches it applies to the mixer.
+    audioManager.Checked().Initialize();
     gameManager.Checked().Initialize();
     inputManager.Checked().Initialize();
     engine::SceneManager::LoadSceneAsync("LevelLoaderScene", engine::LoadSceneMode::Additive);

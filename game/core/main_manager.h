@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "game/core/input_manager.h"
 #include "game/core/mono_singleton.h"
+#include "game/services/remote_config_manager.h"
 
 class EditorGameSettings;
 
@@ -19,7 +20,10 @@ class EventManager;
 namespace Vorn::Managers {
 
 class AssetManager;
+class AudioManager;
 class GameManager;
+class SDKManager;
+class SettingsManager;
 class ShopManager;
 
 enum class LoadType : int32_t { Level = 0, MapScene = 1 };
@@ -41,9 +45,14 @@ public:
     engine::Ref<::Vorn::Managers::InputManager> inputManager;
     ::Vorn::Managers::AssetManager* assetManager = nullptr;
     ::Vorn::Managers::ShopManager* shopManager = nullptr;
+    engine::Ref<::Vorn::Managers::SDKManager> sdkManager;
+    ::Vorn::Managers::SettingsManager* settingsManager = nullptr;
+    engine::Ref<::Vorn::Managers::AudioManager> audioManager;
     // Made by the boot.
     std::unique_ptr<::Vorn::Managers::Events::EventManager> eventManager;
     ::Vorn::Managers::UtilityManager utilityManager;
+    // Made with the registry; it is never booted.
+    ::Vorn::Utility::RemoteConfigManager remoteConfigManager;
     std::string lastLoadedScene;
     engine::Ref<engine::GameObject> lastLoadedSceneTemplate;
 
@@ -51,6 +60,10 @@ public:
     ::Vorn::Managers::Events::EventManager* EventManager() const { return eventManager.get(); }
     ::Vorn::Managers::AssetManager* AssetManager() const { return assetManager; }
     ::Vorn::Managers::ShopManager* ShopManager() const { return shopManager; }
+    ::Vorn::Managers::SDKManager* SdkManager() const;
+    ::Vorn::Managers::SettingsManager* SettingsManager() const { return settingsManager; }
+    ::Vorn::Managers::AudioManager* AudioManager() const;
+    ::Vorn::Utility::RemoteConfigManager& RemoteConfigManager() { return remoteConfigManager; }
     ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings; }
     const std::string& LastLoadedScene() const { return lastLoadedScene; }
     void SetLastLoadedScene(std::string path) { lastLoadedScene = std::move(path); }

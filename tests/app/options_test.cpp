@@ -232,6 +232,18 @@ TEST(OptionsHelp, NamesUsageOptionsAndExitStatuses) {
     EXPECT_THAT(help, HasSubstr("0 on success, 2 on a usage error, 1 when the game could not boot"));
 }
 
+TEST(OptionsSafeArea, IsReadAsARectangleAndABadOneIsAUsageError) {
+    const ParseResult good = Parse({"--safe-area", "0,80,1080,1760"});
+    ASSERT_TRUE(good.Ok()) << good.error;
+    ASSERT_TRUE(good.options.safeArea.has_value());
+    EXPECT_EQ(*good.options.safeArea, (engine::ScreenRect{0, 80, 1080, 1760}));
+    for (const char* bad : {"1,2", "a,b,c,d", "0,0,-5,10", ""}) {
+        const ParseResult result = Parse({"--safe-area", bad});
+        EXPECT_FALSE(result.Ok()) << bad;
+        EXPECT_THAT(result.error, HasSubstr("--safe-area")) << bad;
+    }
+}
+
 // Every option the help describes must be one the parser accepts, so the two cannot drift apart.
 TEST(OptionsHelp, EveryDescribedOptionIsAccepted) {
     std::istringstream lines(HelpText());
@@ -244,7 +256,9 @@ TEST(OptionsHelp, EveryDescribedOptionIsAccepted) {
         words >> name >> next;
         std::vector<std::string> args{name};
         // An upper-case word after the name is its value's placeholder.
-        if (!next.empty() && std::isupper(static_cast<unsigned char>(next[0]))) args.push_back("1");
+        if (!next.empty() && std::isupper(static_cast<unsigned char>(next[0]))) {
+            args.push_back(next.find(',') != std::string::npos ? "0,0,10,10" : "1");
+        }
         const ParseResult result = Parse(args);
         EXPECT_TRUE(result.Ok()) << line << ": " << result.error;
         ++described;

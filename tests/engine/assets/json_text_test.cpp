@@ -48,3 +48,14 @@ TEST(JsonTextTest, AKeyWrittenTwiceInOneObjectIsAnError) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(JsonTextOverflowTest, ANumberBeyondADoubleIsAnErrorNamingTheFile) {
+    EXPECT_THAT(ErrorOf<ArgumentError>([] { ParseJsonText(R"({"roadWidth": 1e999})", "levels/x.json"); }),
+                ::testing::AllOf(::testing::StartsWith("levels/x.json: invalid JSON"), ::testing::HasSubstr("1e999")));
+}
+
+}  // namespace
+}  // namespace engine

@@ -143,6 +143,22 @@ TEST(FrameLoopTest, ErrorsInHooksAreLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains("InvalidOperationError: no context in Renderer", LogLevel::Error));
 }
 
+TEST(FrameLoopTest, AHookMayAddHooksWhileItRuns) {
+    Application app;
+    std::vector<int> calls;
+    app.AddHook(FramePhase::Render, [&] {
+        calls.push_back(0);
+        // Enough new hooks to move any storage they share with the running one.
+        if (calls.size() == 1) {
+            for (int i = 1; i <= 64; ++i) app.AddHook(FramePhase::Render, [&calls, i] { calls.push_back(i); }, "late");
+        }
+    }, "first");
+    app.RunFrame();
+    EXPECT_EQ(calls.size(), 65u) << "hooks added during a phase run in that same phase";
+    app.RunFrame();
+    EXPECT_EQ(calls.size(), 65u + 65u);
+}
+
 TEST(FrameLoopTest, RunStopsOnQuitAndFrameRateSettingsHold) {
     Application app;
     Application::SetTargetFrameRate(60);

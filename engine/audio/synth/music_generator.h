@@ -1,0 +1,13 @@
+#pragma once
+// Generates a whole music track from a style: intro, alternating verse and chorus phrases and a closing
+// cadence onto the tonic that rings out, so that the next track can start cleanly after it.
+// Deterministic: the same style gives the same samples.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth/music_style.h"
+
+namespace engine {
+
+// Stereo, 48 kHz, named after the style. ArgumentError for a style that does not validate.
+AudioClipRef GenerateMusicTrack(const MusicStyle& style);
+
+}  // namespace engine

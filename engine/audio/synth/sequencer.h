@@ -1,0 +1,49 @@
+#pragma once
+// A small sequencer: notes on instruments placed in time, rendered into a stereo buffer. Music repeats
+// itself (the same drum hit every bar, the same chord every phrase), so every distinct note (its
+// instrument, pitch and held length) is rendered once and then added wherever it sounds; that keeps a
+// whole track at a few additions per sample.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Instrument {
+public:
+    virtual ~Instrument() = default;
+    // Seconds a note keeps sounding after its held length.
+    virtual float Tail() const = 0;
+    // Writes the note into `out` (zeroed, `frames` long: held length plus tail) at unit velocity.
+    virtual void Render(float midiNote, float heldSeconds, float* out, size_t frames,
+                        float sampleRate) const = 0;
+};
+
+struct SequencedNote {
+    double start = 0.0;  // seconds from the start of the track
+    float held = 0.1f;   // seconds
+    float midiNote = 60.0f;
+    float velocity = 1.0f;  // gain, 0..1
+    int instrument = 0;
+    float pan = 0.0f;  // -1 left .. 1 right
+};
+
+class Sequencer {
+public:
+    explicit Sequencer(int sampleRate) : sampleRate_(sampleRate) {}
+
+    int AddInstrument(std::unique_ptr<Instrument> instrument);
+    void Add(const SequencedNote& note) { notes_.push_back(note); }
+    size_t noteCount() const { return notes_.size(); }
+    int sampleRate() const { return sampleRate_; }
+
+    // Interleaved stereo, `frames` long; sound past the end is cut.
+    std::vector<float> Render(size_t frames) const;
+
+private:
+    int sampleRate_;
+    std::vector<std::unique_ptr<Instrument>> instruments_;
+    std::vector<SequencedNote> notes_;
+};
+
+}  // namespace engine

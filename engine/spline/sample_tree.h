@@ -1,0 +1,54 @@
+#pragma once
+// SampleTree: a bounding-box hierarchy over runs of consecutive spline samples, for nearest-sample
+// queries restricted to an index range. Samples that follow each other along a track lie close
+// together, so boxes over runs of them are tight and a query opens only the few near the point.
+//
+// The answer is exactly that of scanning every sample of the range: the same squared distances
+// (SqrDistance below) are compared, ties go to the lowest index, and a box is skipped only when its
+// lower bound is above the best distance found so far. Rounding cannot break that: each step of the
+// box bound rounds a quantity no larger than the matching step of a sample's distance, and rounding
+// is monotonic, so the bound never exceeds the distance of a sample inside the box; a safety factor
+// covers even a compiler that rearranged the arithmetic.
+#include <vector>
+
+#include "engine/core/math/types.h"
+
+namespace engine {
+
+// The one distance measure both the tree and the reference scan compare.
+inline float SqrDistance(const Vec3& a, const Vec3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+class SampleTree {
+public:
+    // Samples per leaf box.
+    static constexpr int kLeafSize = 16;
+
+    // Builds the boxes over `positions`; the same vector must be passed to the queries.
+    void Build(const std::vector<Vec3>& positions);
+
+    // The index in [first, last] of the position nearest to `query`, the lowest one among equally
+    // near positions; -1 when the range holds no position. Never allocates.
+    int Nearest(const std::vector<Vec3>& positions, const Vec3& query, int first, int last) const;
+
+    // The same answer by visiting every position of the range; the reference for the tree.
+    static int NearestByScan(const std::vector<Vec3>& positions, const Vec3& query, int first, int last);
+
+private:
+    struct Node {
+        Vec3 min{0.0f};
+        Vec3 max{0.0f};
+        int first = 1;  // sample range; empty (first > last) for padding leaves
+        int last = 0;
+    };
+    static float BoxSqrDistance(const Node& node, const Vec3& query);
+
+    std::vector<Node> nodes_;  // heap order: root at 1, children of k at 2k and 2k + 1
+    int leafBase_ = 1;         // index of the first leaf
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Text: a string drawn in its rectangle: font size, style, colour, alignment, wrapping, and rich-text
+// markup (rich_text.h). The text keeps its parsed runs and its layout and redoes them only when the
+// string, a setting or the rectangle's size changes; until the font renderer draws glyphs, each glyph
+// is a box of its advance in the mesh.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/font_metrics.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view text);
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size);  // >= 0, ArgumentError otherwise
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle style);
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment);
+    bool supportRichText() const { return richText_; }
+    void SetSupportRichText(bool value);
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing);
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode);
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode mode);
+
+    // The text without its markup, and the runs that cover it.
+    const std::string& displayText() const;
+    const std::vector<TextRun>& runs() const;
+    // The lines placed in the current rectangle.
+    const TextLayout& layout() const;
+    // The width of the widest line without wrapping, and the height of all lines wrapped at the
+    // rectangle's width: the size the text asks for.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    using Graphic::PopulateMesh;
+    void PopulateMesh(UIMesh& mesh, const Rect& rect) const override;
+
+private:
+    void Changed();
+    void Parse() const;
+    TextLayoutSettings Settings(const Rect& rect) const;
+    const TextLayout& LayoutIn(const Rect& rect) const;
+
+    std::string text_;
+    int fontSize_ = 14;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
+    float lineSpacing_ = 1.0f;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+
+    mutable bool parsed_ = false;
+    mutable std::string visible_;
+    mutable std::vector<TextRun> runs_;
+    mutable bool laidOut_ = false;
+    mutable Rect layoutRect_;
+    mutable TextLayout layout_;
+    mutable TextLayout measure_;
+};
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "game/audio/audio_manager.h"
+
+#include <fmt/format.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/errors.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/sched/observable.h"
+#include "engine/sched/tweens.h"
+#include "game/audio/audio_data.h"
+#include "game/audio/scriptable_audio.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_manager.h"
+#include "game/services/settings_manager.h"
+
+namespace Vorn::Managers {
+
+using Audio::AudioData;
+using Events::EventArgs;
+using Events::EventManager;
+
+namespace {
+
+constexpr float kOnVolume = 0.0f;
+constexpr float kOffVolume = -80.0f;
+
+engine::AudioMixerGroup& Group(engine::AudioMixerGroup* group, const char* parameter) {
+    if (!group) throw engine::NullReferenceError(fmt::format("no mixer group for \"{}\"", parameter));
+    return *group;
+}
+
+AudioData& Entry(std::vector<AudioData>& table, int32_t index, const char* tableName) {
+    if (index >= static_cast<int32_t>(table.size())) {
+        throw engine::IndexError(fmt::format("the audio table's {} has {} entries; entry {} is missing",
+                                             tableName, table.size(), index));
+    }
+    return table[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+void AudioManager::Initialize() {
+    if (!isInitlialize) {
+        isInitlialize = true;
+        BuildTables();
+    }
+    PlayRandomMusic();
+
+    musicChecker.Dispose();
+    musicChecker = engine::Observable::EveryUpdate([this] { CheckMusic(); });
+    musicChecker.AddTo(*this);
+
+    SettingsManager* settings = MainManager::Instance()->SettingsManager();
+    if (!settings) throw engine::NullReferenceError("the registry has no settings manager");
+    SetSoundVolume(settings->soundFx ? kOnVolume : kOffVolume);
+    SetMusicVolume(settings->music ? kOnVolume : kOffVolume);
+    SetMusicLowpass(kBootLowpass);
+
+    RegisterHandlers();
+}
+
+void AudioManager::BuildTables() {
+    if (!scriptableAudio) throw engine::NullReferenceError("the audio manager has no audio table");
+    for (int32_t id = 0; id < kAudioIdCount; ++id) {
+        AudioData& entry = Entry(scriptableAudio->audioData, id, "audioData");
+        soundDict.emplace(static_cast<AudioID>(id), &entry);
+        auto& source = gameObject().AddComponent<engine::AudioSource>();
+        entry.Initialize(source);
+        if (entry.isMusic) {
+            // A looping bed under the tracks.
+            source.SetOutputAudioMixerGroup(&Group(musicMixerGroup, kMusicVolume));
+            source.SetLoop(true);
+            source.SetClip(entry.clip);
+            source.Play();
+        } else {
+            source.SetOutputAudioMixerGroup(&Group(soundMixerGroup, kSoundVolume));
+        }
+    }
+    for (int32_t id = 0; id < kMusicIdCount; ++id) {
+        AudioData& entry = Entry(scriptableAudio->musics, id, "musics");
+        musicDict.emplace(static_cast<MusicID>(id), &entry);
+        auto& source = gameObject().AddComponent<engine::AudioSource>();
+        source.SetBypassReverbZones(true);
+        entry.Initialize(source);
+        // A track that is not music keeps the master output, beyond the music volume and low-pass.
+        if (entry.isMusic) {
+            source.SetOutputAudioMixerGroup(&Group(musicMixerGroup, kMusicVolume));
+            source.SetClip(entry.clip);
+        }
+    }
+}
+
+void AudioManager::PlayRandomMusic() {
+    currentMusic = static_cast<MusicID>(engine::Random::Range(0, static_cast<int>(musicDict.size())));
+    auto it = musicDict.find(currentMusic);
+    if (it == musicDict.end()) throw engine::KeyError("the audio table has no music to play");
+    it->second->PlaySound();
+}
+
+void AudioManager::CheckMusic() {
+    auto current = musicDict.find(currentMusic);
+    if (current == musicDict.end() || !current->second->IsEnd()) return;
+    const int count = static_cast<int>(musicDict.size());
+    if (count <= 1) return;
+    int next = static_cast<int>(currentMusic);
+    while (next == static_cast<int>(currentMusic)) next = engine::Random::Range(0, count);
+    currentMusic = static_cast<MusicID>(next);
+    musicDict.at(currentMusic)->PlaySound();
+}
+
+void AudioManager::RegisterHandlers() {
+    using Cb = EventManager::SimpleCallback;
+    EventManager* events = MainManager::Instance()->EventManager();
+    if (!events) throw engine::NullReferenceError("the registry has no event manager");
+    events->Register(EventTypes::LevelStart, Cb(this, &AudioManager::OnLevelStart), false);
+    events->Register(EventTypes::LevelFail, Cb(this, &AudioManager::MusicFreqLow), false);
+    events->Register(EventTypes::LevelSuccess, Cb(this, &AudioManager::MusicFreqLow), false);
+    events->Register(EventTypes::OnRestartClick, Cb(this, &AudioManager::MusicFreqLow), false);
+    events->Register(EventTypes::LevelLoaded, Cb(this, &AudioManager::OnLevelLoaded), false);
+    events->Register(EventTypes::OnPause, Cb(this, &AudioManager::OnPause), false);
+    events->Register(EventTypes::OnResume, Cb(this, &AudioManager::OnResume), false);
+}
+
+void AudioManager::PlayAudio(AudioID audioEnum) {
+    auto it = soundDict.find(audioEnum);
+    if (it == soundDict.end()) {
+        throw engine::KeyError(fmt::format("no sound for AudioID {}", static_cast<int32_t>(audioEnum)));
+    }
+    it->second->PlaySound();
+}
+
+void AudioManager::PlayTestAudio() { PlayAudio(testAudioID); }
+
+void AudioManager::SetSoundVolume(float volume) {
+    SetParameter(soundTween, soundMixerGroup, kSoundVolume, volume);
+}
+
+void AudioManager::SetMusicVolume(float volume) {
+    SetParameter(musicTween, musicMixerGroup, kMusicVolume, volume);
+}
+
+void AudioManager::SetMusicLowpass(float cutoffFreq) {
+    SetParameter(musicLowpassTween, musicMixerGroup, kMusicLowpass, cutoffFreq);
+}
+
+void AudioManager::SetSoundVolume(float volume, float duration) {
+    FadeParameter(soundTween, soundMixerGroup, kSoundVolume, volume, duration);
+}
+
+void AudioManager::SetMusicVolume(float volume, float duration) {
+    FadeParameter(musicTween, musicMixerGroup, kMusicVolume, volume, duration);
+}
+
+void AudioManager::SetMusicLowpass(float cutoffFreq, float duration) {
+    FadeParameter(musicLowpassTween, musicMixerGroup, kMusicLowpass, cutoffFreq, duration);
+}
+
+void AudioManager::SetParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
+                                float value) {
+    fade.Kill(false);
+    Group(group, parameter).audioMixer().SetFloat(parameter, value);
+}
+
+void AudioManager::FadeParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
+                                 float target, float duration) {
+    fade.Kill(false);
+    engine::AudioMixer* mixer = &Group(group, parameter).audioMixer();
+    float start = 0.0f;
+    if (!mixer->GetFloat(parameter, start)) {
+        throw engine::KeyError(fmt::format("the mixer exposes no parameter \"{}\"", parameter));
+    }
+    // The start is read back when the fade takes its first step, which is this frame's.
+    fade = engine::Tweens::To(
+               [mixer, parameter] {
+                   float value = 0.0f;
+                   mixer->GetFloat(parameter, value);
+                   return value;
+               },
+               [mixer, parameter](float value) { mixer->SetFloat(parameter, value); }, target, duration)
+               .SetUpdate(true)
+               .SetLink(*this);
+}
+
+void AudioManager::MusicFreqLow(EventArgs*) {
+    if (!scriptableAudio) throw engine::NullReferenceError("the audio manager has no audio table");
+    SetMusicLowpass(scriptableAudio->lowFreq, kLowpassFadeSeconds);
+}
+
+void AudioManager::MusicFreqHigh(EventArgs*) {
+    if (!scriptableAudio) throw engine::NullReferenceError("the audio manager has no audio table");
+    SetMusicLowpass(scriptableAudio->highFreq, kLowpassFadeSeconds);
+}
+
+void AudioManager::OnLevelStart(EventArgs* args) {
+    MusicFreqHigh(args);
+    isStarted = true;
+}
+
+void AudioManager::OnLevelLoaded(EventArgs*) { isStarted = false; }
+
+void AudioManager::OnPause(EventArgs* args) {
+    if (isStarted) MusicFreqLow(args);
+}
+
+void AudioManager::OnResume(EventArgs* args) {
+    if (isStarted) MusicFreqHigh(args);
+}
+
+}  // namespace Vorn::Managers

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "audio_test_support.h"
+#include "engine/audio/synth/music_generator.h"
+#include "engine/audio/synth/music_style.h"
+#include "engine/audio/synth/oscillator.h"
+#include "engine/audio/synth/sound_effects.h"
+#include "engine/core/errors.h"
+
+namespace engine {
+namespace {
+
+using testing::EnergyAbove;
+using testing::Left;
+using testing::MeanSquare;
+using testing::ToneAmplitude;
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+// Share of the signal's energy above 1 kHz.
+double Brightness(const std::vector<float>& samples) {
+    const double high = EnergyAbove(samples, 1000.0);
+    const double all = EnergyAbove(samples, 40.0);
+    return all > 0.0 ? high / all : 0.0;
+}
+
+TEST(SoundEffectsTest, EachEffectIsShortAudibleAndEndsInSilence) {
+    struct Case {
+        AudioClipRef clip;
+        const char* name;
+    };
+    const Case cases[] = {
+        {GenerateCollectChime(), "Collect"}, {GeneratePutThud(), "Put"}, {GenerateThrowWhoosh(), "Throw"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.clip->name(), c.name);
+        EXPECT_EQ(c.clip->channels(), 1);
+        EXPECT_EQ(c.clip->sampleRate(), 48000);
+        EXPECT_GE(c.clip->length(), 0.1f);
+        EXPECT_LE(c.clip->length(), 0.6f);
+        const std::vector<float>& s = c.clip->samples();
+        EXPECT_GT(Peak(s), 0.5f);
+        EXPECT_LE(Peak(s), 1.0f);
+        EXPECT_LT(MeanSquare(s, s.size() - 480), 1e-4 * MeanSquare(s)) << "the last 10 ms are near silent";
+    }
+}
+
+TEST(SoundEffectsTest, TheChimeIsBrightAndTheThudIsLow) {
+    const double chime = Brightness(GenerateCollectChime()->samples());
+    const double thud = Brightness(GeneratePutThud()->samples());
+    const double whoosh = Brightness(GenerateThrowWhoosh()->samples());
+    EXPECT_GT(chime, 0.9);
+    EXPECT_LT(thud, 0.1);
+    EXPECT_GT(whoosh, thud);
+    EXPECT_LT(whoosh, chime);
+}
+
+TEST(SoundEffectsTest, GenerationIsDeterministic) {
+    EXPECT_EQ(GenerateThrowWhoosh()->samples(), GenerateThrowWhoosh()->samples());
+    EXPECT_EQ(GeneratePutThud()->samples(), GeneratePutThud()->samples());
+}
+
+class MusicTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (int i = 0; i < MusicStyle::PresetCount(); ++i)
+            tracks_.push_back(GenerateMusicTrack(MusicStyle::Preset(i)));
+    }
+    static void TearDownTestSuite() { tracks_.clear(); }
+    static inline std::vector<AudioClipRef> tracks_;
+};
+
+TEST_F(MusicTest, FourPresetsOfTheirOwnTempoAndKey) {
+    ASSERT_GE(MusicStyle::PresetCount(), 4);
+    std::set<float> tempos;
+    std::set<int> keys;
+    std::set<std::string> names;
+    for (int i = 0; i < MusicStyle::PresetCount(); ++i) {
+        const MusicStyle style = MusicStyle::Preset(i);
+        EXPECT_NO_THROW(style.Validate());
+        tempos.insert(style.tempo);
+        keys.insert(style.rootNote % 12);
+        names.insert(style.name);
+    }
+    EXPECT_EQ(tempos.size(), 4u);
+    EXPECT_EQ(keys.size(), 4u);
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_THROW(MusicStyle::Preset(MusicStyle::PresetCount()), IndexError);
+    EXPECT_THROW(MusicStyle::Preset(-1), IndexError);
+}
+
+TEST_F(MusicTest, TracksLastAMinuteToAMinuteAndAHalfAndEndInSilence) {
+    for (const AudioClipRef& track : tracks_) {
+        SCOPED_TRACE(track->name());
+        EXPECT_EQ(track->channels(), 2);
+        EXPECT_EQ(track->sampleRate(), 48000);
+        EXPECT_GE(track->length(), 60.0f);
+        EXPECT_LE(track->length(), 90.0f);
+        const std::vector<float> left = Left(track->samples());
+        EXPECT_LE(Peak(track->samples()), 0.81f);
+        const size_t end = left.size();
+        EXPECT_EQ(left.back(), 0.0f);
+        // The last chord rings out: its final quarter second is far quieter than the body of the track.
+        EXPECT_LT(MeanSquare(left, end - 48000 / 4), 0.05 * MeanSquare(left, end / 4, 3 * end / 4));
+    }
+}
+
+TEST_F(MusicTest, TracksDifferFromEachOther) {
+    for (size_t a = 0; a < tracks_.size(); ++a) {
+        for (size_t b = a + 1; b < tracks_.size(); ++b) {
+            const auto& x = tracks_[a]->samples();
+            const auto& y = tracks_[b]->samples();
+            const size_t n = std::min(x.size(), y.size());
+            double difference = 0.0;
+            for (size_t i = 0; i < n; ++i) difference += std::abs(x[i] - y[i]);
+            EXPECT_GT(difference / static_cast<double>(n), 0.01) << a << " vs " << b;
+        }
+    }
+}
+
+// The ending is a cadence onto the tonic: in the final chord the tonic outweighs its neighbours.
+TEST_F(MusicTest, EachTrackEndsOnItsTonic) {
+    for (int i = 0; i < MusicStyle::PresetCount(); ++i) {
+        const MusicStyle style = MusicStyle::Preset(i);
+        const std::vector<float> left = Left(tracks_[static_cast<size_t>(i)]->samples());
+        const double bar = 240.0 / style.tempo;
+        const auto to = left.size() - static_cast<size_t>(1.2 * 48000);
+        const auto from = to - static_cast<size_t>(bar * 48000);
+        const std::vector<float> last(left.begin() + static_cast<long>(from),
+                                      left.begin() + static_cast<long>(to));
+        const double tonic = ToneAmplitude(last, NoteFrequency(static_cast<float>(style.rootNote + 12)));
+        for (int other : {style.rootNote + 11, style.rootNote + 13, style.rootNote + 18}) {
+            EXPECT_GT(tonic, 3.0 * ToneAmplitude(last, NoteFrequency(static_cast<float>(other))))
+                << style.name << " against note " << other;
+        }
+    }
+}
+
+TEST_F(MusicTest, SameStyleGivesTheSameTrackAndAnotherSeedAnother) {
+    MusicStyle style = MusicStyle::Preset(3);
+    EXPECT_EQ(GenerateMusicTrack(style)->samples(), tracks_[3]->samples());
+    style.seed += 1;
+    EXPECT_NE(GenerateMusicTrack(style)->samples(), tracks_[3]->samples());
+}
+
+TEST(MusicStyleTest, ValidationNamesTheValueOutOfRange) {
+    struct Case {
+        void (*change)(MusicStyle&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](MusicStyle& s) { s.tempo = 30.0f; }, "tempo"},
+        {[](MusicStyle& s) { s.rootNote = 100; }, "root note"},
+        {[](MusicStyle& s) { s.progression.clear(); }, "no chords"},
+        {[](MusicStyle& s) {
+             s.progression = {0, 7};
+         },
+         "chord degree 7"},
+        {[](MusicStyle& s) { s.swing = 0.8f; }, "swing"},
+        {[](MusicStyle& s) { s.targetSeconds = 200.0f; }, "length"},
+        {[](MusicStyle& s) { s.brightness = NAN; }, "brightness"},
+    };
+    for (const Case& c : cases) {
+        MusicStyle style = MusicStyle::Preset(0);
+        c.change(style);
+        try {
+            GenerateMusicTrack(style);
+            ADD_FAILURE() << c.message;
+        } catch (const ArgumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
