@@ -1,0 +1,116 @@
+#include "engine/physics/internal/capsule_contacts.h"
+
+#include <algorithm>
+
+namespace engine::detail {
+namespace {
+
+// The nearest points of segments p0p1 and q0q1; returns the squared distance.
+btScalar NearestPoints(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1,
+                       btVector3& onP, btVector3& onQ) {
+    const btVector3 d1 = p1 - p0;
+    const btVector3 d2 = q1 - q0;
+    const btVector3 r = p0 - q0;
+    const btScalar a = d1.length2();
+    const btScalar e = d2.length2();
+    const btScalar f = d2.dot(r);
+    constexpr btScalar kTiny = 1e-12f;
+    btScalar s = 0.0f;
+    btScalar t = 0.0f;
+    if (a <= kTiny) {
+        t = e > kTiny ? btClamped(f / e, btScalar(0), btScalar(1)) : btScalar(0);
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2);
+            const btScalar denom = a * e - b * b;
+            s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    onP = p0 + d1 * s;
+    onQ = q0 + d2 * t;
+    return (onP - onQ).length2();
+}
+
+}  // namespace
+
+int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar radius, btScalar reach,
+                            const btVector3* v, CapsuleContact* out) {
+    btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    const btScalar area = face.length();
+    if (area < 1e-9f) return 0;  // a degenerate triangle touches nothing
+    face /= area;
+    btVector3 normal = face;
+    btScalar dp = normal.dot(p - v[0]);
+    btScalar dq = normal.dot(q - v[0]);
+    // Meshes are two-sided: the capsule is on the side its axis is on.
+    if (dp + dq < 0.0f) {
+        normal = -normal;
+        dp = -dp;
+        dq = -dq;
+    }
+    if (std::min(dp, dq) > reach) return 0;
+
+    // Clip the axis to the prism over the triangle.
+    btScalar t0 = 0.0f;
+    btScalar t1 = 1.0f;
+    for (int i = 0; i < 3 && t0 <= t1; ++i) {
+        const btVector3& e0 = v[i];
+        const btVector3 inward = face.cross(v[(i + 1) % 3] - e0);
+        const btScalar sp = inward.dot(p - e0);
+        const btScalar sq = inward.dot(q - e0);
+        if (sp < 0.0f && sq < 0.0f) {
+            t0 = 1.0f;
+            t1 = 0.0f;
+        } else if (sp < 0.0f) {
+            t0 = std::max(t0, sp / (sp - sq));
+        } else if (sq < 0.0f) {
+            t1 = std::min(t1, sp / (sp - sq));
+        }
+    }
+    if (t0 <= t1) {
+        const btScalar ends[2] = {t0, t1};
+        const int count = t1 - t0 > 1e-4f ? 2 : 1;
+        int written = 0;
+        for (int i = 0; i < count; ++i) {
+            const btScalar d = dp + (dq - dp) * ends[i];
+            if (d <= 0.0f) return kDeepPenetration;
+            if (d <= reach)
+                out[written++] = CapsuleContact{normal, p.lerp(q, ends[i]) - normal * d, d - radius};
+        }
+        if (written > 0) return written;
+    }
+
+    // Beside the triangle (or only far above it): the nearest points of the axis and the edges.
+    btScalar best = reach * reach;
+    btVector3 onAxis(0, 0, 0);
+    btVector3 onEdge(0, 0, 0);
+    bool found = false;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 a, e;
+        const btScalar d2 = NearestPoints(p, q, v[i], v[(i + 1) % 3], a, e);
+        if (d2 < best) {
+            best = d2;
+            onAxis = a;
+            onEdge = e;
+            found = true;
+        }
+    }
+    if (!found) return 0;
+    const btScalar distance = btSqrt(best);
+    if (distance < 1e-6f) return kDeepPenetration;
+    out[0] = CapsuleContact{(onAxis - onEdge) / distance, onEdge, distance - radius};
+    return 1;
+}
+
+}  // namespace engine::detail

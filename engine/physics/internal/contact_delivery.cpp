@@ -1,0 +1,125 @@
+// Delivery of the callbacks the tracker decided on. Callbacks may destroy or disable anything, so every
+// handle is checked again before each call and nothing found before a call is trusted after it.
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/internal/body_core.h"
+#include "engine/physics/internal/collider_core.h"
+#include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/physics_dispatch.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+Vec3 StartVelocity(const ColliderCore& c) { return c.body ? c.body->stepStartVelocity : Vec3(0.0f); }
+
+enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+// Calls every behaviour on the collider's object and then on its body's object (when that is another
+// object), as long as `valid()` holds. Objects that are not active hear nothing.
+template <class Valid>
+bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Collider& other,
+               const Collision& collision, Valid valid) {
+    Ref<GameObject> objects[2] = {&colliderObject, bodyObject != &colliderObject ? bodyObject : nullptr};
+    for (const Ref<GameObject>& objectRef : objects) {
+        for (size_t i = 0;; ++i) {
+            if (!valid()) return false;
+            GameObject* object = objectRef.Get();
+            if (!object || !object->activeInHierarchy() || i >= object->componentCount()) break;
+            auto* behaviour = dynamic_cast<Behaviour*>(&object->GetComponentAt(i));
+            if (!behaviour) continue;
+            switch (kind) {
+                case Kind::TriggerEnter: PhysicsDispatch::TriggerEnter(*behaviour, other); break;
+                case Kind::TriggerExit: PhysicsDispatch::TriggerExit(*behaviour, other); break;
+                case Kind::CollisionEnter: PhysicsDispatch::CollisionEnter(*behaviour, collision); break;
+                case Kind::CollisionStay: PhysicsDispatch::CollisionStay(*behaviour, collision); break;
+                case Kind::CollisionExit: PhysicsDispatch::CollisionExit(*behaviour, collision); break;
+            }
+        }
+    }
+    return valid();
+}
+
+}  // namespace
+
+void ContactTracker::FillCollision(const Pair& pair, Event event, bool sideA, Collision& collision) const {
+    const ColliderCore& self = sideA ? *pair.a : *pair.b;
+    const ColliderCore& other = sideA ? *pair.b : *pair.a;
+    Rigidbody* body = other.body ? &other.body->owner : nullptr;
+    GameObject& object = body ? body->gameObject() : other.owner.gameObject();
+    collision.collider = &other.owner;
+    collision.rigidbody = body;
+    collision.gameObject = &object;
+    collision.transform = &object.transform();
+    collision.relativeVelocity = StartVelocity(other) - StartVelocity(self);
+    collision.impulse = Vec3(0.0f);
+    collision.contacts.clear();
+    if (event == Event::Exit) return;
+    const float toward = sideA ? 1.0f : -1.0f;
+    for (uint32_t i = pair.contactBegin; i < pair.contactBegin + pair.contactCount; ++i) {
+        const Contact& c = contacts_[i];
+        collision.contacts.push_back(
+            ContactPoint{c.point, c.normal * toward, c.separation, &self.owner, &other.owner});
+        collision.impulse += c.normal * (toward * c.impulse);
+    }
+}
+
+bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision& collision) {
+    ColliderCore& self = sideA ? *pair.a : *pair.b;
+    ColliderCore& other = sideA ? *pair.b : *pair.a;
+    Ref<Collider> selfRef(self.owner);
+    Ref<Collider> otherRef(other.owner);
+    if (!pair.trigger) FillCollision(pair, event, sideA, collision);
+    GameObject* bodyObject = self.body ? &self.body->owner.gameObject() : nullptr;
+    const Kind kind = pair.trigger ? (event == Event::Exit ? Kind::TriggerExit : Kind::TriggerEnter)
+                      : event == Event::Enter ? Kind::CollisionEnter
+                      : event == Event::Stay  ? Kind::CollisionStay
+                                              : Kind::CollisionExit;
+    return DeliverTo(self.owner.gameObject(), bodyObject, kind, other.owner, collision,
+                     [&] { return selfRef && otherRef && (event == Event::Exit || !pair.dead); });
+}
+
+void ContactTracker::DeliverPair(Pair& pair, Event event, const ColliderCore* leaving) {
+    if (size_t(delivering_) >= scratch_.size()) {
+        scratch_.push_back(std::make_unique<Collision>());
+        scratch_.back()->contacts.reserve(16);
+    }
+    Collision& collision = *scratch_[size_t(delivering_)];
+    ++delivering_;
+    if (leaving) {
+        const bool leavingIsA = leaving == pair.a;
+        const ColliderCore& stays = leavingIsA ? *pair.b : *pair.a;
+        lateExits_.push_back(LateExit{&leaving->owner, &stays.owner, pair.trigger});
+        DeliverSide(pair, event, !leavingIsA, collision);
+    } else if (DeliverSide(pair, event, true, collision)) {
+        // The first side's callbacks may free a collider of the pair; the second side is then skipped.
+        DeliverSide(pair, event, false, collision);
+    }
+    --delivering_;
+}
+
+void ContactTracker::DeliverLateExits() {
+    Collision collision;
+    for (size_t i = 0; i < lateExits_.size(); ++i) {
+        const LateExit exit = lateExits_[i];
+        Collider* self = exit.self.Get();
+        Collider* other = exit.other.Get();
+        if (!self || !other) continue;
+        Rigidbody* selfBody = self->attachedRigidbody();
+        if (!exit.trigger) {
+            Rigidbody* body = other->attachedRigidbody();
+            GameObject& object = body ? body->gameObject() : other->gameObject();
+            collision.collider = other;
+            collision.rigidbody = body;
+            collision.gameObject = &object;
+            collision.transform = &object.transform();
+        }
+        DeliverTo(self->gameObject(), selfBody ? &selfBody->gameObject() : nullptr,
+                  exit.trigger ? Kind::TriggerExit : Kind::CollisionExit, *other, collision,
+                  [&] { return exit.self && exit.other; });
+    }
+    lateExits_.clear();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,169 @@
+#include "game/content/level_builder.h"
+
+#include <cmath>
+
+#include "engine/assets/assets.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/spline/path_generator.h"
+#include "engine/spline/spline_computer.h"
+#include "game/content/layers.h"
+#include "game/content/level_look.h"
+#include "game/content/level_physics.h"
+#include "game/core/game_classes_references.h"
+#include "game/core/level_initializable_check.h"
+#include "game/race/driver_info.h"
+#include "game/race/level_info.h"
+#include "game/race/player_component_infos.h"
+
+namespace game::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::SplineComputer;
+using engine::SplineSample;
+using engine::Vec3;
+
+// The points with their normals leaning by the bank angle about the direction of travel there.
+std::vector<SplineComputer::Point> ControlPoints(const TrackSpec& spec) {
+    std::vector<SplineComputer::Point> points;
+    points.reserve(spec.points.size());
+    const size_t n = spec.points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& before = spec.points[i == 0 ? (spec.closed ? n - 1 : 0) : i - 1].position;
+        const Vec3& after = spec.points[i + 1 == n ? (spec.closed ? 0 : n - 1) : i + 1].position;
+        Vec3 along = after - before;
+        along.y = 0.0f;
+        SplineComputer::Point point;
+        point.position = spec.points[i].position;
+        if (spec.points[i].bank != 0.0f && glm::length(along) > 1e-4f) {
+            // A positive bank lowers the right edge: the road leans into a right-hand turn.
+            point.normal = engine::Quaternion::AngleAxis(-spec.points[i].bank, glm::normalize(along)) * Vec3(0, 1, 0);
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+GameObject& Marker(GameObject& parent, std::string name, const SplineSample& at, float sideways, float lift = 0.0f) {
+    GameObject& marker = parent.CreateChild(std::move(name));
+    marker.transform().SetPositionAndRotation(at.position + at.right * sideways + at.up * lift, at.rotation());
+    return marker;
+}
+
+// The percent `distance` units before `percent` (never below 0).
+double Behind(const SplineComputer& track, double percent, float distance, double length) {
+    return std::max(0.0, percent - distance / length);
+}
+
+void BuildStartGrid(GameObject& root, const SplineComputer& track, const LevelFile& file, double length) {
+    GameObject& grid = root.CreateChild("StartGrid");
+    SplineSample sample;
+    for (int slot = 0; slot < LevelFile::kGridSize; ++slot) {
+        int row = slot / 2;
+        float side = (slot % 2 == 0 ? -0.5f : 0.5f) * file.start.columnSpacing;
+        // Each row stands a little further back, the right column half a row behind the left one.
+        float back = row * file.start.rowSpacing + (slot % 2) * file.start.rowSpacing * 0.5f;
+        track.Evaluate(Behind(track, file.start.percent, back, length), sample);
+        Marker(grid, "Slot" + std::to_string(slot), sample, side);
+    }
+}
+
+void BuildDecoration(GameObject& root, const SplineComputer& track, const LevelFile& file) {
+    GameObject& decoration = root.CreateChild("Decoration");
+    engine::Rng rng(file.decoration.seed);
+    SplineSample along;
+    SplineSample nearest;
+    const float clear = file.roadWidth + file.decoration.clearance;
+    int placed = 0;
+    for (int attempt = 0; attempt < file.decoration.count * 8 && placed < file.decoration.count; ++attempt) {
+        track.Evaluate(rng.value(), along);
+        float side = (rng.value() < 0.5f ? -1.0f : 1.0f) * (clear + rng.Range(0.0f, file.ground.margin * 0.8f));
+        Vec3 spot = along.position + along.right * side;
+        // Where tracks double back, a spot beside one stretch can lie on another.
+        track.Project(spot, nearest);
+        Vec3 offset = spot - nearest.position;
+        offset.y = 0.0f;
+        if (glm::length(offset) < clear) continue;
+        GameObject& tree = decoration.CreateChild("Tree" + std::to_string(placed++));
+        tree.transform().SetPosition(Vec3(spot.x, nearest.position.y, spot.z));
+        float scale = rng.Range(0.8f, 1.6f);
+        tree.transform().SetLocalScale(Vec3(scale));
+    }
+}
+
+}  // namespace
+
+void BuildLevelTree(GameObject& root, const LevelFile& file) {
+    root.AddComponent<LevelInitializableCheck>();
+    // The registry of the race objects must be the first initialisable object of the level.
+    auto& references = root.CreateChild("GameClassesReferences").AddComponent<GameClassesReferences>();
+
+    auto& info = root.CreateChild("LevelInfo").AddComponent<LevelInfo>();
+    info.AIDifficultySettings = file.difficulty;
+    info.RoadWidths = file.roadWidth;
+
+    GameObject& trackObject = root.CreateChild("TrackSpline");
+    auto& track = trackObject.AddComponent<SplineComputer>();
+    track.SetType(file.spline.type == TrackShape::BSpline ? engine::SplineType::BSpline : engine::SplineType::CatmullRom);
+    track.SetClosed(file.spline.closed);
+    track.SetSampleRate(file.spline.sampleRate);
+    track.SetPoints(ControlPoints(file.spline));
+    const double length = track.CalculateLength();
+
+    GameObject& road = root.CreateChild("Road");
+    road.SetLayer(layers::kRoad);
+    auto& surface = road.AddComponent<engine::PathGenerator>();
+    surface.SetSpline(&track);
+    surface.SetWidth(file.roadWidth * 2.0f);
+    surface.SetThickness(0.5f);
+    surface.SetUvScale(engine::Vec2(1.0f, 1.0f / 12.0f));
+    AddRoadCollider(road, surface.mesh());
+
+    AddGround(root, track, file);
+
+    SplineSample sample;
+    track.Evaluate(file.finishPercent, sample);
+    GameObject& finish = Marker(root, "FinishLine", sample, 0.0f);
+    finish.SetLayer(layers::kTrigger);
+    AddTriggerBox(finish, Vec3(file.roadWidth * 2.0f + 6.0f, 10.0f, 2.0f), Vec3(0, 5, 0));
+
+    BuildStartGrid(root, track, file, length);
+
+    GameObject& canisters = root.CreateChild("NosCanisters");
+    for (size_t i = 0; i < file.nosCanisters.size(); ++i) {
+        track.Evaluate(file.nosCanisters[i].percent, sample);
+        Marker(canisters, "Canister" + std::to_string(i), sample, file.nosCanisters[i].offset, 1.0f);
+    }
+    if (file.nosTutorial) {
+        track.Evaluate(file.nosTutorial->percent, sample);
+        GameObject& point = Marker(root, "NosTutorialPoint", sample, 0.0f);
+        point.SetLayer(layers::kTrigger);
+        AddTriggerBox(point, Vec3(file.roadWidth * 2.0f + 6.0f, 10.0f, 2.0f), Vec3(0, 5, 0));
+    }
+
+    auto& look = root.CreateChild("Environment").AddComponent<LevelLook>();
+    look.skyTop = file.sky.top;
+    look.skyBottom = file.sky.bottom;
+    look.ground = file.ground.color;
+    BuildDecoration(root, track, file);
+
+    // The player's standing; the car itself joins with the race.
+    GameObject& player = root.CreateChild("Player");
+    player.SetTag("Player");
+    auto& components = player.AddComponent<PlayerComponentInfos>();
+    components.PlayerDriverInfo = &player.AddComponent<DriverInfo>();
+    references.PlayerComponentInfos = &components;
+    if (GameObject* slot = root.FindChild("StartGrid/Slot" + std::to_string(LevelFile::kGridSize - 1))) {
+        player.transform().SetPositionAndRotation(slot->transform().position(), slot->transform().rotation());
+    }
+}
+
+void BuildLevelScene(engine::Scene& scene, const std::string& name) {
+    const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + name);
+    BuildLevelTree(scene.CreateGameObject(name), file);
+}
+
+}  // namespace game::content

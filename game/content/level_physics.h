@@ -1,0 +1,15 @@
+#pragma once
+// The physical parts of a level: the road's collider from its mesh, the ground, trigger volumes.
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
+#include "engine/spline/spline_computer.h"
+#include "game/content/level_file.h"
+
+namespace game::content {
+
+void AddRoadCollider(engine::GameObject& road, const engine::Mesh& surface);
+// A wide flat ground under the whole track, a little below its lowest point.
+void AddGround(engine::GameObject& root, const engine::SplineComputer& track, const LevelFile& file);
+void AddTriggerBox(engine::GameObject& object, const engine::Vec3& size, const engine::Vec3& center);
+
+}  // namespace game::content
