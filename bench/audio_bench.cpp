@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -22,22 +20,6 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free with the replaced operator new and warns, though the pair is correct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -159,14 +141,14 @@ void BM_AudioPlayOneShot(benchmark::State& state) {
         source.PlayOneShot(clip);
         world.audio.Render(world.block.data(), 256);
     }
-    const long before = allocations.load();
+    const long before = bench_support::AllocationCount();
     long plays = 0;
     for (auto _ : state) {
         source.PlayOneShot(clip, 0.5f);
         if (++plays % 16 == 0) world.audio.Render(world.block.data(), 256);
     }
-    state.counters["allocs_per_play"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_play"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AudioPlayOneShot);
 

@@ -5,12 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -21,36 +19,15 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined free with the replaced operator new and warns, though the pair is correct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
-
 using namespace engine;
 
 class AllocationCounter {
 public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(allocations.load()) {}
+    explicit AllocationCounter(benchmark::State& state)
+        : state_(state), start_(bench_support::AllocationCount()) {}
     ~AllocationCounter() {
-        state_.counters["allocs/iter"] =
-            benchmark::Counter(double(allocations.load() - start_), benchmark::Counter::kAvgIterations);
+        state_.counters["allocs/iter"] = benchmark::Counter(double(bench_support::AllocationCount() - start_),
+                                                            benchmark::Counter::kAvgIterations);
     }
 
 private:
