@@ -9,6 +9,7 @@
 #include "game/audio/scriptable_audio.h"
 #include "game/content/content.h"
 #include "game/core/asset_manager.h"
+#include "game/currency/currency_manager.h"
 #include "game/core/editor_game_settings.h"
 #include "game/core/game_manager.h"
 #include "game/core/input_manager.h"
@@ -19,6 +20,7 @@
 #include "game/services/haptic_controller.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/settings_manager.h"
+#include "game/ui/menu_canvas.h"
 
 namespace game::content {
 
@@ -45,11 +47,14 @@ void BuildManagerScene(engine::Scene& scene) {
     engine::AudioMixer& mixer = engine::AudioSystem::Mixer();
     audioManager.soundMixerGroup = mixer.FindGroup("SFX");
     audioManager.musicMixerGroup = mixer.FindGroup("Music");
+    // Found by the registry's boot.
+    Menu::BuildMenuCanvas(scene);
 
     auto& registry = registryObject.AddComponent<MainManager>();
     registry.editorGameSettings = &engine::Resources::Load<EditorGameSettings>("Managers/EditorGameSettings");
     registry.assetManager = &engine::Assets::Load<AssetManager>("managers/AssetManager");
     registry.shopManager = &engine::Assets::Load<ShopManager>("managers/ShopManager");
+    registry.currencyManager = &engine::Assets::Load<CurrencyManager>("managers/CurrencyManager");
     registry.sdkManager = &sdkManager;
     registry.settingsManager = &engine::Assets::Load<SettingsManager>("managers/SettingsManager");
     registry.audioManager = &audioManager;

@@ -4,6 +4,7 @@ namespace game::content {
 
 void RegisterAll() {
     RegisterAudioContent();
+    RegisterCurrencyTemplates();
     RegisterBootScenes();
     RegisterLevelScenes();
 }

@@ -12,5 +12,7 @@ void RegisterBootScenes();
 // The generated clips, by the names the audio table gives them; before any asset that names a clip.
 void RegisterAudioContent();
 void RegisterLevelScenes();
+// The currency displays, before any asset that names them.
+void RegisterCurrencyTemplates();
 
 }  // namespace game::content

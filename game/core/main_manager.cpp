@@ -2,16 +2,19 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
+#include "engine/core/find_objects.h"
 #include "engine/core/scene_manager.h"
 #include "engine/sched/coroutine.h"
 #include "engine/sched/coroutines.h"
 #include "game/core/asset_manager.h"
 #include "game/core/editor_game_settings.h"
 #include "game/core/game_manager.h"
+#include "game/currency/currency_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/events/event_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/settings_manager.h"
+#include "game/ui/menu_manager.h"
 
 namespace Vorn::Managers {
 
@@ -24,6 +27,10 @@ GameManager* MainManager::GameManager() const { return gameManager.Get(); }
 SDKManager* MainManager::SdkManager() const { return sdkManager.Get(); }
 
 AudioManager* MainManager::AudioManager() const { return audioManager.Get(); }
+
+MenuManager* MainManager::MenuManager() const { return menuManager.Get(); }
+
+void MainManager::SetMenuManager(::Vorn::Managers::MenuManager* menu) { menuManager = menu; }
 
 void MainManager::Awake() {
     if (!bootOnAwake_) return;
@@ -41,8 +48,13 @@ void MainManager::Initialize() {
     assetManager->Initialize();
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
+    menuManager = engine::FindObjectOfType<::Vorn::Managers::MenuManager>();
+    if (!currencyManager) throw engine::NullReferenceError("the registry has no currency manager");
+    currencyManager->Initialize();
     if (!settingsManager) throw engine::NullReferenceError("the registry has no settings manager");
     settingsManager->Initialize();
+    // After the settings, whose switches the settings panel shows.
+    menuManager.Checked().Initialize();
     sdkManager.Checked().Initialize();
     // After the settings, whose switches it applies to the mixer.
     audioManager.Checked().Initialize();

@@ -21,7 +21,9 @@ namespace Vorn::Managers {
 
 class AssetManager;
 class AudioManager;
+class CurrencyManager;
 class GameManager;
+class MenuManager;
 class SDKManager;
 class SettingsManager;
 class ShopManager;
@@ -48,6 +50,9 @@ public:
     engine::Ref<::Vorn::Managers::SDKManager> sdkManager;
     ::Vorn::Managers::SettingsManager* settingsManager = nullptr;
     engine::Ref<::Vorn::Managers::AudioManager> audioManager;
+    ::Vorn::Managers::CurrencyManager* currencyManager = nullptr;
+    // Found in the loaded scenes by the boot.
+    engine::Ref<::Vorn::Managers::MenuManager> menuManager;
     // Made by the boot.
     std::unique_ptr<::Vorn::Managers::Events::EventManager> eventManager;
     ::Vorn::Managers::UtilityManager utilityManager;
@@ -57,6 +62,9 @@ public:
     engine::Ref<engine::GameObject> lastLoadedSceneTemplate;
 
     ::Vorn::Managers::GameManager* GameManager() const;
+    ::Vorn::Managers::MenuManager* MenuManager() const;
+    void SetMenuManager(::Vorn::Managers::MenuManager* menu);
+    ::Vorn::Managers::CurrencyManager* CurrencyManager() const { return currencyManager; }
     ::Vorn::Managers::Events::EventManager* EventManager() const { return eventManager.get(); }
     ::Vorn::Managers::AssetManager* AssetManager() const { return assetManager; }
     ::Vorn::Managers::ShopManager* ShopManager() const { return shopManager; }

@@ -3,6 +3,7 @@
 #include "engine/core/errors.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/main_manager.h"
+#include "game/currency/currency_manager.h"
 #include "game/events/event_args.h"
 #include "game/events/event_manager.h"
 #include "game/events/vector3_args.h"
@@ -42,10 +43,14 @@ void EventRunner::EarnCurrency(int32_t currencyId, int32_t amount, bool addIncre
     Bus().InvokeEvent(EventTypes::CurrencyEarned, &args);
 }
 
-bool EventRunner::SpendCurrency(int32_t, int32_t, bool) {
-    // The affordability check needs the balances of the currency manager, which joins the registry
-    // with the currencies; until then nothing can be spent.
-    throw engine::InvalidOperationError("no currency manager");
+bool EventRunner::SpendCurrency(int32_t currencyId, int32_t amount, bool incremental) {
+    CurrencyManager* currencies = MainManager::Instance()->CurrencyManager();
+    if (!currencies) throw engine::InvalidOperationError("no currency manager");
+    // At() throws for an unknown id before anything is raised.
+    if (currencies->At(currencyId).currencyAmount < amount) return false;
+    CurrencyArgs args(currencyId, amount, incremental);
+    Bus().InvokeEvent(EventTypes::CurrencySpent, &args);
+    return true;
 }
 
 void EventRunner::LoadSceneStart(bool levelFinish) {

@@ -103,7 +103,9 @@ TEST_P(RebuildTest, TheOrderIsBuiltAnewEachTimeItHasBeenPlayedThrough) {
             std::multiset<int> expected;
             for (int i = c.tutorials; i < c.total; ++i) expected.insert(i);
             EXPECT_EQ(entries, expected) << "at " << counter << ": the levels after the tutorials, once each";
-            if (!c.shuffle) EXPECT_TRUE(std::is_sorted(now.levels.begin(), now.levels.end()));
+            if (!c.shuffle) {
+                EXPECT_TRUE(std::is_sorted(now.levels.begin(), now.levels.end()));
+            }
         }
     }
     EXPECT_EQ(rebuilt, c.rebuildAt);
@@ -213,7 +215,9 @@ TEST(LevelListTest, TextForm) {
          }) {
         std::optional<LevelList> read = LevelList::FromJson(c.text);
         ASSERT_EQ(read.has_value(), c.levels.has_value()) << c.text;
-        if (read) EXPECT_EQ(read->levels, *c.levels) << c.text;
+        if (read) {
+            EXPECT_EQ(read->levels, *c.levels) << c.text;
+        }
     }
 }
 

@@ -34,13 +34,14 @@ TEST(SDKManagerTest, TheBootRegistersItsHandlersOnceForTheRun) {
     sdk->Initialize();
     EXPECT_EQ(ListenersOf(EventTypes::LevelStart, *sdk), 1u) << "a second start registers nothing";
 
-    // The handlers take whatever the events carry and report it nowhere.
+    // The handlers take whatever the events carry and report it nowhere (the menu manager's own
+    // "Fail" line on the same event is not theirs).
     engine::LogCapture log;
     BootedGame::Registry().EventManager()->InvokeEvent(EventTypes::LevelFail, nullptr);
     Vorn::Managers::Events::IntArgs level(3);
     sdk->LogLevelStartEvent(&level);
     sdk->LogLevelCompleteEvent(nullptr);
-    EXPECT_TRUE(log.Lines().empty());
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text, "Fail") << "only the menu manager reports";
 }
 
 }  // namespace
