@@ -82,6 +82,10 @@ private:
             }
         }
     }
+    // For a receiver class without virtual functions GCC still compiles the member pointer's virtual
+    // branch, which would read a vtable the object does not have, and warns about that dead path.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     template <class C>
     static R MemberThunk(void* receiver, const unsigned char* storage, Args... args) {
         R (C::*method)(Args...);
@@ -94,6 +98,7 @@ private:
         std::memcpy(&method, storage, sizeof(method));
         return (static_cast<const C*>(receiver)->*method)(std::forward<Args>(args)...);
     }
+#pragma GCC diagnostic pop
     static R FunctionThunk(void* receiver, const unsigned char*, Args... args) {
         return (*static_cast<std::function<R(Args...)>*>(receiver))(std::forward<Args>(args)...);
     }

@@ -54,7 +54,7 @@ GameObject& Marker(GameObject& parent, std::string name, const SplineSample& at,
 }
 
 // The percent `distance` units before `percent` (never below 0).
-double Behind(const SplineComputer& track, double percent, float distance, double length) {
+double Behind(double percent, float distance, double length) {
     return std::max(0.0, percent - distance / length);
 }
 
@@ -66,7 +66,7 @@ void BuildStartGrid(GameObject& root, const SplineComputer& track, const LevelFi
         float side = (slot % 2 == 0 ? -0.5f : 0.5f) * file.start.columnSpacing;
         // Each row stands a little further back, the right column half a row behind the left one.
         float back = row * file.start.rowSpacing + (slot % 2) * file.start.rowSpacing * 0.5f;
-        track.Evaluate(Behind(track, file.start.percent, back, length), sample);
+        track.Evaluate(Behind(file.start.percent, back, length), sample);
         Marker(grid, "Slot" + std::to_string(slot), sample, side);
     }
 }
