@@ -65,6 +65,10 @@ int RunGame(const Options& options) {
     if (!options.headless) {
         engine::Log::Warning("this build has no window yet; running headless");
     }
+    if (options.autopilot != AutopilotMode::Off) {
+        // Said plainly, so that nobody waits for a race result this build cannot give.
+        engine::Log::Warning("this build has no race for the built-in driver yet; it boots the game and stops");
+    }
     int status = kExitSuccess;
     std::unique_ptr<EventLog> eventLog;
     try {
