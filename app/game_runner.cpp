@@ -67,7 +67,7 @@ int RunGame(const Options& options) {
     }
     if (options.autopilot != AutopilotMode::Off) {
         // Said plainly, so that nobody waits for a race result this build cannot give.
-        engine::Log::Warning("this build has no race for the built-in driver yet; it boots the game and stops");
+        engine::Log::Warning("this build has no race for the built-in driver yet; the game boots and runs to its time limit");
     }
     int status = kExitSuccess;
     std::unique_ptr<EventLog> eventLog;
