@@ -9,6 +9,7 @@
 #include "game/audio/scriptable_audio.h"
 #include "game/content/content.h"
 #include "game/core/asset_manager.h"
+#include "game/currency/currency_drop_manager.h"
 #include "game/currency/currency_manager.h"
 #include "game/core/editor_game_settings.h"
 #include "game/core/game_manager.h"
@@ -17,6 +18,8 @@
 #include "game/levels/level_loader.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/scene_unloader.h"
+#include "game/pooling/pooling_manager.h"
+#include "game/pooling/scriptable_pooling.h"
 #include "game/services/haptic_controller.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/settings_manager.h"
@@ -47,6 +50,12 @@ void BuildManagerScene(engine::Scene& scene) {
     engine::AudioMixer& mixer = engine::AudioSystem::Mixer();
     audioManager.soundMixerGroup = mixer.FindGroup("SFX");
     audioManager.musicMixerGroup = mixer.FindGroup("Music");
+    engine::GameObject& poolObject = scene.CreateGameObject("PoolingManager");
+    auto& poolingManager = poolObject.AddComponent<PoolingManager>();
+    poolingManager.poolingData = &engine::Assets::Load<Pool::ScriptablePooling>("managers/ScriptablePooling");
+    poolingManager.poolParent = &poolObject.CreateChild("PoolParent");
+    poolingManager.testPoolId = PoolID::CarFrictionVFX;
+    auto& currencyDrops = scene.CreateGameObject("CurrencyDropManager").AddComponent<CurrencyDropManager>();
     // Found by the registry's boot.
     Menu::BuildMenuCanvas(scene);
 
@@ -58,6 +67,8 @@ void BuildManagerScene(engine::Scene& scene) {
     registry.sdkManager = &sdkManager;
     registry.settingsManager = &engine::Assets::Load<SettingsManager>("managers/SettingsManager");
     registry.audioManager = &audioManager;
+    registry.poolingManager = &poolingManager;
+    registry.currencyDropManager = &currencyDrops;
     registry.gameManager = &gameManager;
     registry.inputManager = &inputManager;
 }

@@ -5,6 +5,7 @@ namespace game::content {
 void RegisterAll() {
     RegisterAudioContent();
     RegisterCurrencyTemplates();
+    RegisterPoolTemplates();
     RegisterBootScenes();
     RegisterLevelScenes();
 }

@@ -14,5 +14,7 @@ void RegisterAudioContent();
 void RegisterLevelScenes();
 // The currency displays, before any asset that names them.
 void RegisterCurrencyTemplates();
+// The pooled copies, under their pool names, before the pool table names them.
+void RegisterPoolTemplates();
 
 }  // namespace game::content

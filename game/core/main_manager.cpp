@@ -9,9 +9,11 @@
 #include "game/core/asset_manager.h"
 #include "game/core/editor_game_settings.h"
 #include "game/core/game_manager.h"
+#include "game/currency/currency_drop_manager.h"
 #include "game/currency/currency_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/events/event_manager.h"
+#include "game/pooling/pooling_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/settings_manager.h"
 #include "game/ui/menu_manager.h"
@@ -27,6 +29,10 @@ GameManager* MainManager::GameManager() const { return gameManager.Get(); }
 SDKManager* MainManager::SdkManager() const { return sdkManager.Get(); }
 
 AudioManager* MainManager::AudioManager() const { return audioManager.Get(); }
+
+PoolingManager* MainManager::PoolingManager() const { return poolingManager.Get(); }
+
+CurrencyDropManager* MainManager::CurrencyDropManager() const { return currencyDropManager.Get(); }
 
 MenuManager* MainManager::MenuManager() const { return menuManager.Get(); }
 
@@ -56,6 +62,7 @@ void MainManager::Initialize() {
     // After the settings, whose switches the settings panel shows.
     menuManager.Checked().Initialize();
     sdkManager.Checked().Initialize();
+    poolingManager.Checked().Initialize();
     // After the settings, whose switches it applies to the mixer.
     audioManager.Checked().Initialize();
     gameManager.Checked().Initialize();

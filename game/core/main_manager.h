@@ -21,9 +21,11 @@ namespace Vorn::Managers {
 
 class AssetManager;
 class AudioManager;
+class CurrencyDropManager;
 class CurrencyManager;
 class GameManager;
 class MenuManager;
+class PoolingManager;
 class SDKManager;
 class SettingsManager;
 class ShopManager;
@@ -51,6 +53,8 @@ public:
     ::Vorn::Managers::SettingsManager* settingsManager = nullptr;
     engine::Ref<::Vorn::Managers::AudioManager> audioManager;
     ::Vorn::Managers::CurrencyManager* currencyManager = nullptr;
+    engine::Ref<::Vorn::Managers::PoolingManager> poolingManager;
+    engine::Ref<::Vorn::Managers::CurrencyDropManager> currencyDropManager;
     // Found in the loaded scenes by the boot.
     engine::Ref<::Vorn::Managers::MenuManager> menuManager;
     // Made by the boot.
@@ -71,6 +75,8 @@ public:
     ::Vorn::Managers::SDKManager* SdkManager() const;
     ::Vorn::Managers::SettingsManager* SettingsManager() const { return settingsManager; }
     ::Vorn::Managers::AudioManager* AudioManager() const;
+    ::Vorn::Managers::PoolingManager* PoolingManager() const;
+    ::Vorn::Managers::CurrencyDropManager* CurrencyDropManager() const;
     ::Vorn::Utility::RemoteConfigManager& RemoteConfigManager() { return remoteConfigManager; }
     ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings; }
     const std::string& LastLoadedScene() const { return lastLoadedScene; }

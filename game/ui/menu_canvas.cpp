@@ -128,6 +128,10 @@ void BuildGamePanel(GameObject& root, MenuManager& menu) {
     panel.nextLevelText = &Label(levelGroup, "NextLevelText", "2", 48, Vec2(0.5f, 1.0f), Vec2(0.0f, -200.0f),
                                  Vec2(300.0f, 70.0f));
     panel.LevelObjects.push_back(&levelGroup);
+    // The panel puts one display per currency here at boot, in the top left corner.
+    GameObject& currencies = engine::CreateUIChild(*content, "Currencies");
+    Place(currencies, Vec2(0.0f, 1.0f), Vec2(150.0f, -80.0f), Vec2(220.0f, 64.0f));
+    panel.currencyParent = &currencies.transform();
     GameObject& mapGroup = engine::CreateUIChild(*content, "MapSceneObjects");
     Stretch(mapGroup);
     Label(mapGroup, "MapTitle", "Chapters", 72, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(600.0f, 120.0f));

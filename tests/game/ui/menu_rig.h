@@ -6,6 +6,7 @@
 
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
+#include "game/currency/currency_manager.h"
 #include "game/services/settings_manager.h"
 #include "game/ui/game_panel.h"
 #include "game/ui/loading_panel.h"
@@ -22,6 +23,7 @@ class MenuTest : public UiTest {
 protected:
     MenuTest() {
         Registry().settingsManager = &settingsManager;
+        Registry().currencyManager = &currencyManager;
         engine::GameObject& root = engine::CreateUIChild(canvas->gameObject(), "MenuManager");
         engine::RectTransform::Of(root).StretchToParent();
         menu = &root.AddComponent<Vorn::Managers::MenuManager>();
@@ -30,6 +32,7 @@ protected:
         game = &MakePanel<Vorn::Managers::Menu::GamePanel>("GamePanel");
         game->levelText = &Label(game->gameObject(), "LevelText");
         game->nextLevelText = &Label(game->gameObject(), "NextLevelText");
+        game->currencyParent = &engine::CreateUIChild(game->gameObject(), "Currencies").transform();
         game->settingsButton = &Box(game->gameObject(), "SettingsButton", 900, 1700, 150, 150).gameObject();
         levelObject = &engine::CreateUIChild(game->gameObject(), "LevelObject");
         mapObject = &engine::CreateUIChild(game->gameObject(), "MapObject");
@@ -93,6 +96,8 @@ protected:
     }
 
     Vorn::Managers::SettingsManager settingsManager;
+    // No currencies unless a test adds them before the menu starts.
+    Vorn::Managers::CurrencyManager currencyManager;
     Vorn::Managers::MenuManager* menu = nullptr;
     Vorn::Managers::Menu::GamePanel* game = nullptr;
     TutorialPanel* tutorial = nullptr;

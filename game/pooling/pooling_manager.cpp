@@ -1,0 +1,171 @@
+#include "game/pooling/pooling_manager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/core/transform.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_manager.h"
+#include "game/events/event_types.h"
+#include "game/pooling/pool_element.h"
+#include "game/pooling/scriptable_pooling.h"
+
+namespace Vorn::Managers {
+
+using Pool::PoolElement;
+
+namespace {
+
+const engine::Quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+PoolElement& ElementOf(engine::GameObject& copy) {
+    if (PoolElement* element = copy.GetComponent<PoolElement>()) return *element;
+    throw engine::NullReferenceError("pooled object '" + copy.name() + "' has no PoolElement");
+}
+
+}  // namespace
+
+engine::Transform& PoolingManager::RestingParent() const { return poolParent.Checked().transform(); }
+
+std::deque<engine::Ref<engine::GameObject>>& PoolingManager::QueueOf(PoolID poolId) {
+    auto found = objectPools.find(poolId);
+    if (found == objectPools.end()) {
+        throw engine::KeyError(fmt::format("no pool queue for kind {}", PoolIdName(poolId)));
+    }
+    return found->second;
+}
+
+void PoolingManager::Initialize() {
+    if (!poolingData) throw engine::NullReferenceError("the pooling manager has no pool table");
+    engine::Transform& parent = RestingParent();
+    for (size_t k = 0; k < poolingData->poolObjects.size(); ++k) {
+        const Pool::PoolObject& kind = poolingData->poolObjects[k];
+        const auto id = static_cast<PoolID>(k);
+        auto [queue, added] = objectPools.try_emplace(id);
+        if (!added) throw engine::KeyError(fmt::format("pool kind {} is already present", k));
+        for (int32_t i = 0; i < kind.objectCount; ++i) {
+            engine::GameObject& copy = engine::Instantiate(kind.objectTemplate, &parent);
+            copy.SetActive(false);
+            ElementOf(copy).Initialize(kind.goBackOnDisable, id);
+            queue->second.emplace_back(&copy);
+        }
+    }
+    Events::EventManager* events = MainManager::Instance()->EventManager();
+    if (!events) throw engine::NullReferenceError("the registry has no event manager");
+    using Cb = Events::EventManager::SimpleCallback;
+    events->Register(EventTypes::LevelRestart, Cb(this, &PoolingManager::ResetPool), false);
+    events->Register(EventTypes::LevelFinish, Cb(this, &PoolingManager::ResetPool), false);
+}
+
+engine::GameObject* PoolingManager::TakeOrCreate(PoolID poolId, const engine::Vec3& position,
+                                                 const engine::Quat& rotation) {
+    auto& queue = objectPools[poolId];
+    // A copy destroyed while it rested (by a scene it was wrongly left in) is dropped, not handed out.
+    while (!queue.empty()) {
+        engine::GameObject* copy = queue.front().Get();
+        queue.pop_front();
+        if (!copy) continue;
+        copy->transform().SetPositionAndRotation(position, rotation);
+        return copy;
+    }
+    const std::string_view name = PoolIdName(poolId);
+    const Pool::PoolObject* kind = nullptr;
+    if (poolingData) {
+        for (const Pool::PoolObject& entry : poolingData->poolObjects) {
+            if (entry.poolName == name) {
+                kind = &entry;
+                break;
+            }
+        }
+    }
+    if (!kind) {
+        throw engine::KeyError(fmt::format("no pool entry named '{}' to make a copy of kind {}", name,
+                                           static_cast<int32_t>(poolId)));
+    }
+    if (!kind->objectTemplate) return nullptr;
+    // Kinds' templates are registered under their pool names.
+    engine::GameObject& copy =
+        engine::Instantiate(engine::Templates::Get(kind->poolName), position, rotation);
+    copy.transform().SetParent(&RestingParent(), true);
+    ElementOf(copy).Initialize(kind->goBackOnDisable, poolId);
+    return &copy;
+}
+
+engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::Vec3& position,
+                                                  const engine::Quat& rotation) {
+    engine::GameObject* copy = TakeOrCreate(poolId, position, rotation);
+    if (copy) copy->SetActive(true);
+    return copy;
+}
+
+engine::GameObject* PoolingManager::GetObjectById(PoolID poolId) {
+    return GetObjectById(poolId, engine::Vec3(0.0f), kNoRotation);
+}
+
+engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::Transform& objectTransform) {
+    return GetObjectById(poolId, objectTransform.position(), objectTransform.rotation());
+}
+
+engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::Vec3& position) {
+    return GetObjectById(poolId, position, kNoRotation);
+}
+
+engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::Vec3& position,
+                                                  const engine::Quat& rotation,
+                                                  const engine::Vec3& targetScale) {
+    engine::GameObject* copy = TakeOrCreate(poolId, position, rotation);
+    if (!copy) return nullptr;
+    copy->transform().SetLocalScale(targetScale);
+    copy->SetActive(true);
+    return copy;
+}
+
+void PoolingManager::GoBackToPool(PoolElement& elementToGoBackToPool) {
+    QueueOf(elementToGoBackToPool.PoolId()).emplace_back(&elementToGoBackToPool.gameObject());
+}
+
+void PoolingManager::GoBackToPool(engine::GameObject& poolObject) {
+    PoolElement& element = ElementOf(poolObject);
+    auto& queue = QueueOf(element.PoolId());
+    poolObject.transform().SetParent(&RestingParent(), true);
+    queue.emplace_back(&poolObject);
+}
+
+void PoolingManager::GoBackToPool(PoolID poolId, engine::GameObject& objectToAddPool) {
+    auto& queue = QueueOf(poolId);
+    objectToAddPool.SetActive(false);
+    queue.emplace_back(&objectToAddPool);
+}
+
+void PoolingManager::PoolElementParentChanged(PoolElement& parentChangedObject) {
+    parentsChangedPoolObjects.emplace_back(&parentChangedObject);
+}
+
+void PoolingManager::ResetPool(Events::EventArgs*) {
+    engine::Transform& parent = RestingParent();
+    for (const auto& moved : parentsChangedPoolObjects) {
+        if (PoolElement* element = moved.Get()) element->transform().SetParent(&parent, true);
+    }
+    parentsChangedPoolObjects.clear();
+    for (PoolElement* element : parent.gameObject().GetComponentsInChildren<PoolElement>(false)) {
+        element->gameObject().SetActive(false);
+    }
+}
+
+void PoolingManager::OnPoolElementDestroyed(PoolElement& destroyedPoolElement) {
+    engine::Log::Info("element Destroyed : {} ({})", destroyedPoolElement.DisplayName(),
+                      destroyedPoolElement.TypeName());
+}
+
+engine::GameObject* PoolingManager::GetTestObject() { return GetObjectById(testPoolId); }
+
+size_t PoolingManager::QueuedCount(PoolID poolId) const {
+    auto found = objectPools.find(poolId);
+    return found == objectPools.end() ? 0 : found->second.size();
+}
+
+}  // namespace Vorn::Managers
