@@ -97,13 +97,14 @@ TEST(CurrencyPersistenceTest, ABalanceSurvivesARestartOfTheGame) {
         manager.currencies = {MakeCurrency(0, false)};
         manager.Initialize();
         first.Earn(0, 42);
+        first.Earn(0, 8);
     }
     {
         RegistryWorld second(engine::PreferenceStore::Open(folder));
         CurrencyManager manager;
         manager.currencies = {MakeCurrency(0, false)};
         manager.Initialize();
-        EXPECT_EQ(manager.currencies[0].currencyAmount, 42);
+        EXPECT_EQ(manager.currencies[0].currencyAmount, 50) << "both earnings were kept";
     }
 }
 

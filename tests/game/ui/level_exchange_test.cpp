@@ -71,6 +71,17 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     EXPECT_TRUE(Menu().tutorialPanel->gameObject().activeSelf()) << "back for the next level's first touch";
 }
 
+TEST_F(LevelExchangeTest, WithoutADelayTheWinPanelOpensBeforeTheCounterAdvances) {
+    Registry().EditorGameSettings()->successPanelAppearTime = 0.0f;
+    GameClassesReferences::Instance->PlayerComponentInfos->PlayerDriverInfo->SetPlacement(1, "");
+    Vorn::Managers::Events::EventRunner::LevelSuccess();
+    world.RunSeconds(0.5);
+    auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
+    ASSERT_TRUE(Shown(win));
+    EXPECT_EQ(win.levelText->text(), "Level 0") << "the counter as it was before this win";
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
+}
+
 TEST_F(LevelExchangeTest, TheSettingsPanelPausesTheGameAndItsSwitchesStoreTheSettings) {
     Press(Find(Menu().GamePanel()->gameObject(), "SafeArea/SettingsButton"));
     SettingsPanel& settings = *Menu().settingsPanel;
