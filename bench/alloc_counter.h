@@ -18,6 +18,22 @@ inline void ReportAllocations(benchmark::State& state, long start) {
     state.counters["allocs_per_iteration"] = benchmark::Counter(
         double(AllocationCount() - start) / double(state.iterations() ? state.iterations() : 1));
 }
+
+// Reports the allocations made while it lives, averaged over the iterations, as "allocs/iter".
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
+    ~AllocationCounter() {
+        state_.counters["allocs/iter"] =
+            benchmark::Counter(double(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
+    }
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
 }  // namespace bench_support
 
 // Not inlined, so that GCC does not pair an inlined free with the replaced new and warn.

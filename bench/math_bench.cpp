@@ -10,6 +10,8 @@
 
 namespace {
 
+using bench_support::AllocationCounter;
+
 using namespace engine;
 
 // Directions and angles cycle through a small table so that branches see varied input.
@@ -21,20 +23,6 @@ std::array<Vec3, kInputs> Directions() {
     for (Vec3& d : out) d = rng.onUnitSphere() * rng.Range(0.5f, 20.0f);
     return out;
 }
-
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(bench_support::AllocationCount()) {}
-    ~AllocationCounter() {
-        state_.counters["allocs/iter"] = benchmark::Counter(double(bench_support::AllocationCount() - start_),
-                                                            benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& state_;
-    long start_;
-};
 
 void BM_LookRotation(benchmark::State& state) {
     const auto dirs = Directions();

@@ -19,21 +19,9 @@
 
 namespace {
 
+using bench_support::AllocationCounter;
+
 using namespace engine;
-
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(bench_support::AllocationCount()) {}
-    ~AllocationCounter() {
-        state_.counters["allocs/iter"] = benchmark::Counter(double(bench_support::AllocationCount() - start_),
-                                                            benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& state_;
-    long start_;
-};
 
 // A meandering course of about 3 km with hills, a point every 40 m, in a running scene.
 class Course {
