@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class Material;
 
 class Scene final : public Object {
 public:
@@ -28,6 +29,8 @@ public:
     // A new root object, last in order. Objects made while the scene's builder runs awaken together
     // once it is done; later ones awaken at once.
     GameObject& CreateGameObject(std::string name);
+
+    std::shared_ptr<Material> skybox;  // drawn behind everything; none = the renderer's clear colour
 
 private:
     friend class SceneSystem;
