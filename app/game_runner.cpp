@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/autopilot.h"
 #include "app/event_log.h"
+#include "app/race_report.h"
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -48,6 +50,9 @@ uint32_t SeedFromClock() {
     return static_cast<uint32_t>(ticks ^ (ticks >> 32));
 }
 
+// Longest wait after the last race for the game to move on before the run stops anyway.
+constexpr float kAfterLastRaceSeconds = 20.0f;
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -64,10 +69,6 @@ int RunGame(const Options& options) {
 
     if (!options.headless) {
         engine::Log::Warning("this build has no window yet; running headless");
-    }
-    if (options.autopilot != AutopilotMode::Off) {
-        // Said plainly, so that nobody waits for a race result this build cannot give.
-        engine::Log::Warning("this build has no race for the built-in driver yet; the game boots and runs to its time limit");
     }
     int status = kExitSuccess;
     std::unique_ptr<EventLog> eventLog;
@@ -88,9 +89,27 @@ int RunGame(const Options& options) {
             status = kExitBootFailure;
         } else {
             double limit = options.maxSeconds ? *options.maxSeconds : std::numeric_limits<double>::infinity();
+            RaceReport report(stdout);
+            std::unique_ptr<Autopilot> autopilot;
+            if (options.autopilot != AutopilotMode::Off) autopilot = std::make_unique<Autopilot>(options.autopilot);
+            // After every update of the frame: the driver sees what a player would see on screen, and its
+            // input reaches the game at the next frame's input phase.
+            application.AddHook(
+                engine::FramePhase::AfterLateUpdate,
+                [&] {
+                    report.Attach();
+                    if (autopilot) autopilot->Tick();
+                },
+                "app.autopilot");
             // The virtual clock of the headless platform is the game's clock: the limit holds even while
             // the game stands at time scale 0.
-            application.Run([&] { return engine::Time::unscaledTimeAsDouble() >= limit; });
+            application.Run([&] {
+                if (engine::Time::unscaledTimeAsDouble() >= limit) return true;
+                if (options.races <= 0 || report.finishedRaces() < options.races) return false;
+                // The last race ends with its results shown and the game moved on to what comes next.
+                return report.movedOnSinceLastRace() ||
+                       engine::Time::unscaledTime() - report.lastFinishTime() > kAfterLastRaceSeconds;
+            });
         }
     }
     eventLog.reset();

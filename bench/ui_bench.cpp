@@ -2,10 +2,12 @@
 // rectangles): laying the whole canvas out after a screen change, finding every element on the
 // screen, a pointer press and release dispatched to a button (a hit near the front and a miss that
 // walks everything), the per-frame pass without a pointer, walking the canvas to build every mesh
-// as a renderer would, a counting text, and a radial fill's mesh. The allocation counter shows that the
-// per-frame paths do not allocate once warmed up.
+// as a renderer would, a counting text, and a radial fill's mesh; then the race's screens: a frame of the
+// race display fed by its events, and a frame of steering drags through the menu canvas's two joysticks.
+// The allocation counter shows that the per-frame paths do not allocate once warmed up.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/spline/spline_computer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -26,6 +32,19 @@
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_mesh.h"
+#include "game/content/race_display.h"
+#include "game/core/game_classes_references.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_args.h"
+#include "game/events/event_manager.h"
+#include "game/input/joystick.h"
+#include "game/input/steering_joystick.h"
+#include "game/race/driver_info.h"
+#include "game/race/player_component_infos.h"
+#include "game/race/win_check.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/player_race_info_ui.h"
+#include "game/ui/race_menu_parts.h"
 
 namespace {
 
@@ -204,6 +223,111 @@ void RadialFillMesh(benchmark::State& state) {
     Report(state, before);
 }
 BENCHMARK(RadialFillMesh);
+
+// A registry with its bus, the menu canvas's steering controls, and a level on a straight track with its
+// race display, started as the level's initialisation pass would.
+class Race {
+public:
+    Race() {
+        Screen::SetSize(1080, 1920);
+        Prefs::Install(PreferenceStore::OpenInMemory());
+        SceneManager::Register("Bench", "", [](Scene&) {});
+        SceneManager::LoadScene("Bench");
+        auto& registry = GameObject::Create("MainManager").AddComponent<Vorn::Managers::MainManager>(false);
+        registry.eventManager = std::make_unique<Vorn::Managers::Events::EventManager>();
+        registry.eventManager->Initialize();
+
+        GameObject& canvas = CreateUIObject("MenuCanvas");
+        canvas.AddComponent<CanvasScaler>();
+        canvas.AddComponent<Canvas>().SetSortingOrder(10);
+        GameObject& root = CreateUIChild(canvas, "MenuManager");
+        RectTransform::Of(root).StretchToParent();
+        auto& menu = root.AddComponent<Vorn::Managers::MenuManager>();
+        control = &Vorn::Managers::Menu::BuildSteeringControls(root, menu);
+        control->Initialize();
+        control->SetInput(true);
+        static_cast<SteeringJoystick&>(*menu.SteeringJoystick).Initialize();
+
+        GameObject& level = GameObject::Create("Level");
+        auto& references = level.CreateChild("GameClassesReferences").AddComponent<GameClassesReferences>();
+        auto& track = level.CreateChild("TrackSpline").AddComponent<SplineComputer>();
+        track.SetPoints({{Vec3(0, 0, 0)}, {Vec3(0, 0, 1000)}});
+        references.TrackSpline = &track;
+        GameObject& finish = level.CreateChild("FinishLine");
+        finish.AddComponent<WinCheck>();
+        finish.transform().SetPosition(Vec3(0, 0, 900));
+        GameObject& car = level.CreateChild("Player");
+        auto& components = car.AddComponent<PlayerComponentInfos>();
+        driver = &car.AddComponent<DriverInfo>();
+        components.PlayerDriverInfo = driver;
+        references.PlayerComponentInfos = &components;
+        references.MakeInstance();
+        display = game::content::BuildRaceDisplay(level).GetComponent<PlayerRaceInfoUI>();
+        display->Initialize();
+        Bus().InvokeEvent(EventTypes::LevelStart, nullptr);
+        app.RunFrame();
+    }
+    ~Race() {
+        app.Shutdown();
+        Prefs::Uninstall();
+    }
+
+    static Vorn::Managers::Events::EventManager& Bus() {
+        return *Vorn::Managers::MainManager::Instance()->EventManager();
+    }
+
+    Application app;
+    ScriptedInput input;
+    Vorn::InputSystem::Joystick* control = nullptr;
+    DriverInfo* driver = nullptr;
+    PlayerRaceInfoUI* display = nullptr;
+};
+
+// One frame of a race as the display sees it: the speed of the frame's physics steps, the NOS reserve,
+// the player moving on along the track.
+void RaceDisplayFrame(benchmark::State& state) {
+    Race race;
+    Vorn::Managers::Events::FloatArgs speed(0.0f);
+    Vorn::Managers::Events::FloatArgs nos(0.0f);
+    SplineSample sample;
+    int step = 0;
+    auto frame = [&] {
+        ++step;
+        speed.value = float(step % 40);
+        nos.value = float(step % 100) / 100.0f;
+        sample.percent = double(step % 1000) / 1000.0;
+        race.driver->UpdateSplineInfos(sample);
+        Race::Bus().InvokeEvent(EventTypes::PlayerSpeed, &speed);
+        Race::Bus().InvokeEvent(EventTypes::PlayerSpeed, &speed);
+        Race::Bus().InvokeEvent(EventTypes::PlayerNosValue, &nos);
+        race.app.RunFrame();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const long before = bench_support::AllocationCount();
+    for (auto _ : state) frame();
+    Report(state, before);
+    benchmark::DoNotOptimize(race.display->progressText->text().size());
+}
+BENCHMARK(RaceDisplayFrame)->Unit(benchmark::kMicrosecond);
+
+// A finger held on the road and swept from side to side, one move per frame: the input phase, the
+// framework joystick's drag on the bus, and the steering joystick following with its graphics.
+void SteeringDragFrame(benchmark::State& state) {
+    Race race;
+    race.input.PointerDown(Vec2(540, 600));
+    race.app.RunFrames(2);
+    int step = 0;
+    auto frame = [&] {
+        race.input.PointerMove(Vec2(540.0f + float((step++ % 60) - 30) * 8.0f, 600.0f));
+        race.app.RunFrame();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const long before = bench_support::AllocationCount();
+    for (auto _ : state) frame();
+    Report(state, before);
+    if (race.control->startPoint == Vec2(0.0f)) state.SkipWithError("the press did not reach the joystick");
+}
+BENCHMARK(SteeringDragFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

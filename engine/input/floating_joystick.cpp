@@ -122,6 +122,13 @@ void FloatingJoystick::Press(Vec2 position) {
     Lifecycle::Invoke(*this, "onPress", [&] { onPress.Emit(position); });
 }
 
+bool FloatingJoystick::TakeFirstPress(Vec2 position) {
+    if (!inputEnabled_ || !firstPressArmed_) return false;
+    firstPressArmed_ = false;
+    Lifecycle::Invoke(*this, "onFirstPress", [&] { onFirstPress.Emit(position); });
+    return true;
+}
+
 void FloatingJoystick::Follow(Vec2 pointer) {
     offset_ = ClampLength(Constrain(pointer - base_), handleRadius_);
     value_ = Shape(offset_ / handleRadius_);

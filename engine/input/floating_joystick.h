@@ -67,6 +67,10 @@ public:
     Signal<Vec2> onFirstPress;
     void ArmFirstPress() { firstPressArmed_ = true; }
     bool firstPressArmed() const { return firstPressArmed_; }
+    // Counts a press that did not come from the pointer (a key, a pad trigger) as the first press: when
+    // armed and taking input, disarms and emits onFirstPress at `position`. The joystick itself stays
+    // released. Returns whether it fired.
+    bool TakeFirstPress(Vec2 position);
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/input/input_state.h"
+#include "engine/input/input_system.h"
 
 namespace engine {
 
@@ -127,5 +128,17 @@ bool Input::GetButtonUp(std::string_view name) {
 }
 
 const Gamepad& Input::gamepad() { return GlobalInputState().gamepad; }
+
+bool Input::GetHold() { return detail::GlobalHoldState().held; }
+
+bool Input::GetHoldDown() {
+    const auto& hold = detail::GlobalHoldState();
+    return hold.held && !hold.previous;
+}
+
+bool Input::GetHoldUp() {
+    const auto& hold = detail::GlobalHoldState();
+    return !hold.held && hold.previous;
+}
 
 }  // namespace engine

@@ -47,6 +47,13 @@ public:
     static bool GetButtonUp(std::string_view name);
 
     static const Gamepad& gamepad();
+
+    // The player's hold, the throttle of a race: the primary pointer, Space, or the pad's right trigger
+    // pressed beyond half way. Down and Up are true in exactly the frame the combined hold changed, so
+    // a finger that lifts while Space is still held changes nothing.
+    static bool GetHold();
+    static bool GetHoldDown();
+    static bool GetHoldUp();
 };
 
 }  // namespace engine

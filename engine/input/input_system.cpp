@@ -12,7 +12,17 @@
 
 namespace engine {
 
+namespace detail {
+HoldState& GlobalHoldState() {
+    static HoldState state;
+    return state;
+}
+}  // namespace detail
+
 namespace {
+
+// The right trigger counts as held past half its travel, like a pedal pressed down.
+constexpr float kTriggerHoldThreshold = 0.5f;
 
 using detail::GlobalInputState;
 using detail::InputState;
@@ -91,6 +101,7 @@ InputSystem& InputSystem::Current() { return Application::Checked().System<Input
 
 InputSystem::InputSystem() {
     GlobalInputState() = InputState{};
+    detail::GlobalHoldState() = detail::HoldState{};
     queue_.reserve(256);
     if (auto* app = Application::Current()) {
         hook_ = app->AddHook(
@@ -104,6 +115,7 @@ InputSystem::~InputSystem() {
         if (auto* app = Application::Current()) app->RemoveHook(hook_);
     }
     GlobalInputState() = InputState{};
+    detail::GlobalHoldState() = detail::HoldState{};
 }
 
 void InputSystem::SetAxisSettings(const VirtualAxisSettings& settings) {
@@ -142,6 +154,7 @@ void InputSystem::BeginFrame() {
     s.gamepad.previous_ = s.gamepad.buttons_;
     s.gamepad.changed_.reset();
     s.buttonsPrevious = s.buttons;
+    detail::GlobalHoldState().previous = detail::GlobalHoldState().held;
 
     int kept = 0;
     for (int i = 0; i < s.touchCount; ++i) {
@@ -301,6 +314,8 @@ void InputSystem::EndFrame(float deltaTime) {
         key(KeyCode::Return) || key(KeyCode::KeypadEnter) || south;
     s.buttons[static_cast<size_t>(VirtualButton::Cancel)] =
         key(KeyCode::Escape) || pad.GetButton(GamepadButton::East);
+    detail::GlobalHoldState().held =
+        s.mouse[0] || key(KeyCode::Space) || pad.rightTrigger() > kTriggerHoldThreshold;
 }
 
 }  // namespace engine

@@ -17,6 +17,15 @@
 
 namespace engine {
 
+namespace detail {
+// The combined hold behind Input::GetHold, of this frame and the one before.
+struct HoldState {
+    bool held = false;
+    bool previous = false;
+};
+HoldState& GlobalHoldState();
+}  // namespace detail
+
 // How a virtual axis eases its keys: toward the pressed direction at `sensitivity` units per second,
 // back to zero at `gravity` units per second; with `snap`, pressing the opposite way jumps to zero
 // first. The stick counts as zero inside `stickDeadZone` and is rescaled to 0..1 outside it.

@@ -38,9 +38,8 @@ void BuildManagerScene(engine::Scene& scene) {
     // The registry comes first: its creation boots the managers, which are all built by then.
     engine::GameObject& registryObject = scene.CreateGameObject("MainManager");
     auto& gameManager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
-    engine::GameObject& inputObject = scene.CreateGameObject("InputManager");
-    auto& inputManager = inputObject.AddComponent<InputManager>();
-    inputManager.controlSystem = &inputObject.AddComponent<Vorn::InputSystem::InputControl>();
+    // Before the menu canvas, which hands it the canvas's input control.
+    auto& inputManager = scene.CreateGameObject("InputManager").AddComponent<InputManager>();
     auto& sdkManager = scene.CreateGameObject("SDKManager").AddComponent<SDKManager>();
     // Here for the whole run, so that haptic requests never make one in a level scene.
     scene.CreateGameObject("HapticController").AddComponent<Vorn::Utility::HapticController>();

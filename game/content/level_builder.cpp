@@ -5,23 +5,32 @@
 #include "engine/assets/assets.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/core/transform.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
 #include "game/content/layers.h"
+#include "game/content/level_race.h"
+#include "game/content/race_templates.h"
 #include "game/content/level_look.h"
 #include "game/content/level_physics.h"
 #include "game/core/game_classes_references.h"
 #include "game/core/level_initializable_check.h"
-#include "game/race/driver_info.h"
+#include "game/race/environment_controller.h"
+#include "game/race/environment_info.h"
 #include "game/race/level_info.h"
-#include "game/race/player_component_infos.h"
+#include "game/race/nos_tutorial_controller.h"
+#include "game/race/win_check.h"
 
 namespace game::content {
 
 namespace {
 
 using engine::GameObject;
+
+// Grass on either side of the road before the barrier, and how far the bed lies below the road's top.
+constexpr float kShoulder = 5.0f;
+constexpr float kBedBelowRoad = 0.04f;
 using engine::SplineComputer;
 using engine::SplineSample;
 using engine::Vec3;
@@ -120,7 +129,18 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     surface.SetWidth(file.roadWidth * 2.0f);
     surface.SetThickness(0.5f);
     surface.SetUvScale(engine::Vec2(1.0f, 1.0f / 12.0f));
-    AddRoadCollider(road, surface.mesh());
+
+    // The cars ride on a bed a little wider than the road: the grass beside it is slow, not a fall.
+    GameObject& bed = root.CreateChild("RoadBed");
+    bed.SetLayer(layers::kRoad);
+    bed.transform().SetPosition(Vec3(0.0f, -kBedBelowRoad, 0.0f));
+    auto& shoulder = bed.AddComponent<engine::PathGenerator>();
+    shoulder.SetSpline(&track);
+    shoulder.SetWidth((file.roadWidth + kShoulder) * 2.0f);
+    shoulder.SetThickness(0.5f);
+    shoulder.SetColor(file.ground.color);
+    AddRoadCollider(bed, shoulder.mesh());
+    AddBarriers(root, track, file.roadWidth + kShoulder);
 
     AddGround(root, track, file);
 
@@ -129,36 +149,34 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     GameObject& finish = Marker(root, "FinishLine", sample, 0.0f);
     finish.SetLayer(layers::kTrigger);
     AddTriggerBox(finish, Vec3(file.roadWidth * 2.0f + 6.0f, 10.0f, 2.0f), Vec3(0, 5, 0));
+    finish.AddComponent<WinCheck>();
 
     BuildStartGrid(root, track, file, length);
 
     GameObject& canisters = root.CreateChild("NosCanisters");
     for (size_t i = 0; i < file.nosCanisters.size(); ++i) {
         track.Evaluate(file.nosCanisters[i].percent, sample);
-        Marker(canisters, "Canister" + std::to_string(i), sample, file.nosCanisters[i].offset, 1.0f);
+        GameObject& place = Marker(canisters, "Canister" + std::to_string(i), sample, file.nosCanisters[i].offset, 1.0f);
+        engine::Templates::Instantiate(engine::Templates::Get(kNosCanisterTemplate), &place.transform());
     }
     if (file.nosTutorial) {
         track.Evaluate(file.nosTutorial->percent, sample);
         GameObject& point = Marker(root, "NosTutorialPoint", sample, 0.0f);
         point.SetLayer(layers::kTrigger);
         AddTriggerBox(point, Vec3(file.roadWidth * 2.0f + 6.0f, 10.0f, 2.0f), Vec3(0, 5, 0));
+        point.AddComponent<NosTutorialController>();
     }
 
-    auto& look = root.CreateChild("Environment").AddComponent<LevelLook>();
+    GameObject& environment = root.CreateChild("Environment");
+    environment.AddComponent<EnvironmentController>().EnvironmentInfo =
+        &engine::Assets::Load<EnvironmentInfo>("managers/EnvironmentInfo");
+    auto& look = environment.AddComponent<LevelLook>();
     look.skyTop = file.sky.top;
     look.skyBottom = file.sky.bottom;
     look.ground = file.ground.color;
     BuildDecoration(root, track, file);
 
-    // The player's standing; the car itself joins with the race.
-    GameObject& player = root.CreateChild("Player");
-    player.SetTag("Player");
-    auto& components = player.AddComponent<PlayerComponentInfos>();
-    components.PlayerDriverInfo = &player.AddComponent<DriverInfo>();
-    references.PlayerComponentInfos = &components;
-    if (GameObject* slot = root.FindChild("StartGrid/Slot" + std::to_string(LevelFile::kGridSize - 1))) {
-        player.transform().SetPositionAndRotation(slot->transform().position(), slot->transform().rotation());
-    }
+    BuildRace(root, file, track, references);
 }
 
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {

@@ -1,8 +1,11 @@
 #include "game/content/level_physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -34,6 +37,42 @@ void AddGround(engine::GameObject& root, const engine::SplineComputer& track, co
                                                 (low.z + high.z) * 0.5f));
     auto& box = ground.AddComponent<engine::BoxCollider>();
     box.SetSize(engine::Vec3(high.x - low.x + reach * 2.0f, kThickness, high.z - low.z + reach * 2.0f));
+}
+
+void AddBarriers(engine::GameObject& root, const engine::SplineComputer& track, float halfWidth) {
+    constexpr float kHeight = 1.6f;
+    // A wall point is kept only when no other stretch of the track comes nearer than this.
+    const float clear = halfWidth - 0.25f;
+    const double length = track.CalculateLength();
+    auto mesh = std::make_shared<engine::Mesh>();
+    engine::SplineSample sample;
+    engine::SplineSample nearest;
+    for (float side : {-1.0f, 1.0f}) {
+        bool open = false;  // the previous sample added an edge that a quad can join
+        for (int i = 0; i < track.sampleCount(); ++i) {
+            track.GetSample(i, sample);
+            const engine::Vec3 foot = sample.position + sample.right * (side * halfWidth);
+            track.Project(foot, nearest);
+            const bool elsewhere = std::abs(nearest.percent - sample.percent) * length > halfWidth * 2.0;
+            if (elsewhere && glm::distance(foot, nearest.position) < clear) {
+                open = false;
+                continue;
+            }
+            const auto base = static_cast<uint32_t>(mesh->positions.size());
+            mesh->positions.push_back(foot - sample.up * 0.5f);
+            mesh->positions.push_back(foot + sample.up * kHeight);
+            if (open) {
+                // Both faces, so that the wall stops cars from either side.
+                const uint32_t a = base - 2, b = base - 1, c = base, d = base + 1;
+                for (uint32_t index : {a, b, c, c, b, d, a, c, b, c, d, b}) mesh->indices.push_back(index);
+            }
+            open = true;
+        }
+    }
+    if (mesh->indices.empty()) return;
+    engine::GameObject& barriers = root.CreateChild("Barriers");
+    barriers.SetLayer(layers::kGround);
+    barriers.AddComponent<engine::MeshCollider>().SetSharedMesh(std::move(mesh));
 }
 
 void AddTriggerBox(engine::GameObject& object, const engine::Vec3& size, const engine::Vec3& center) {

@@ -9,6 +9,7 @@
 #include "game/content/level_builder.h"
 #include "engine/assets/assets.h"
 #include "game/levels/level_template.h"
+#include "game/levels/map_controls_opener.h"
 
 namespace game::content {
 
@@ -27,7 +28,10 @@ const std::vector<std::string>& LevelTemplates() {
 
 void BuildTemplateLevelScene(engine::Scene&) {}
 
-void BuildChapterMapScene(engine::Scene& scene) { scene.CreateGameObject("ChapterMap"); }
+// Until the map shows its stations it hands over to the game panel's map controls at once.
+void BuildChapterMapScene(engine::Scene& scene) {
+    scene.CreateGameObject("ChapterMap").AddComponent<Vorn::LevelSystem::MapControlsOpener>();
+}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The pooled copies, each registered under its pool name so that copies made on demand find it. The
-// currency pieces are user-interface objects that the drops move onto the screen; the effects have no
-// look of their own yet.
+// currency pieces are user-interface objects that the drops move onto the screen; the effects are the
+// race's sparks and NOS bursts.
 #include <string>
 
 #include "engine/core/templates.h"
@@ -9,11 +9,13 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "game/content/content.h"
+#include "game/content/effect_templates.h"
 #include "game/currency/currency_drop_element.h"
 #include "game/currency/currency_drop_element_controller.h"
 #include "game/currency/currency_drop_text.h"
 #include "game/pooling/pool_element.h"
 #include "game/pooling/pool_ids.h"
+#include "game/pooling/return_when_stopped.h"
 
 namespace game::content {
 
@@ -59,9 +61,18 @@ void BuildCurrencyDropElement(engine::GameObject& root) {
     root.AddComponent<PoolElement>();
 }
 
-void RegisterBare(PoolID id) {
-    engine::Templates::Register(std::string(PoolIdName(id)),
-                                [](engine::GameObject& root) { root.AddComponent<PoolElement>(); });
+// The contact that holds the sparks also lets them go.
+void BuildCarFriction(engine::GameObject& root) {
+    BuildSparkEffect(root);
+    root.AddComponent<PoolElement>();
+}
+
+// A burst plays once per request and comes back by itself when it is done.
+template <int R, int G, int B>
+void BuildNitroCollect(engine::GameObject& root) {
+    BuildNitroBurst(root, engine::Color(R / 255.0f, G / 255.0f, B / 255.0f, 1.0f));
+    root.AddComponent<Vorn::Managers::Pool::ReturnWhenStopped>();
+    root.AddComponent<PoolElement>();
 }
 
 }  // namespace
@@ -71,8 +82,11 @@ void RegisterPoolTemplates() {
     engine::Templates::Register(std::string(PoolIdName(PoolID::CurrencyDropElement)),
                                 BuildCurrencyDropElement);
     engine::Templates::Register(std::string(PoolIdName(PoolID::CurrencyText)), BuildCurrencyText);
-    for (PoolID id : {PoolID::CarFrictionVFX, PoolID::NitroCollectBlue, PoolID::NitroCollectOrange})
-        RegisterBare(id);
+    engine::Templates::Register(std::string(PoolIdName(PoolID::CarFrictionVFX)), BuildCarFriction);
+    engine::Templates::Register(std::string(PoolIdName(PoolID::NitroCollectBlue)),
+                                BuildNitroCollect<60, 160, 255>);
+    engine::Templates::Register(std::string(PoolIdName(PoolID::NitroCollectOrange)),
+                                BuildNitroCollect<255, 140, 30>);
 }
 
 }  // namespace game::content

@@ -4,6 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_classes_references.h"
+#include "game/race/driver_info.h"
 #include "game/core/level_initializable_check.h"
 #include "game/core/main_manager.h"
 #include "game/core/vorn_behaviour.h"
@@ -66,7 +67,7 @@ void GameManager::LoadLevel(EventArgs*) {
 void GameManager::LevelSuccess(EventArgs*) {
     GameClassesReferences& level = GameClassesReferences::Instance.Checked();
     DriverInfo& player = level.PlayerComponentInfos.Checked().PlayerDriverInfo.Checked();
-    if (player.Placement() <= 3) engine::Prefs::SetInt("Level", engine::Prefs::GetInt("Level", 0) + 1);
+    if (player.Placement <= 3) engine::Prefs::SetInt("Level", engine::Prefs::GetInt("Level", 0) + 1);
 
     int32_t levelCounter = engine::Prefs::GetInt("Level", 0);
     if (levelCounter >= 2) MainManager::Instance()->loadType = LoadType::MapScene;

@@ -1,15 +1,16 @@
 #pragma once
+// InputControl: the base of the game's input controls. The input manager holds one, initialises it once
+// at boot and switches its pointer input on; what a control makes of presses and drags is its own.
 #include "engine/core/behaviour.h"
 
 namespace Vorn::InputSystem {
 
-// The base of the game's input controls: the active control is started by the input manager and can be
-// switched on and off.
 class InputControl : public engine::Behaviour {
 public:
+    // Prepares the control; the base has nothing to prepare.
     virtual void Initialize() {}
-    virtual void SetInput(bool enabled) { inputEnabled = enabled; }
-    bool inputEnabled = false;
+    // Lets the control receive pointer input or not; the base receives none.
+    virtual void SetInput(bool /*enabled*/) {}
 };
 
 }  // namespace Vorn::InputSystem

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/core/errors.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_manager.h"
 #include "game/events/event_types.h"
@@ -122,6 +124,29 @@ engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::V
     copy->transform().SetLocalScale(targetScale);
     copy->SetActive(true);
     return copy;
+}
+
+engine::GameObject* PoolingManager::GetParticleById(PoolID poolId, const engine::Vec3& position,
+                                                    const engine::Vec3& targetScale,
+                                                    const engine::Transform* parentInfo) {
+    engine::GameObject* copy = GetObjectById(poolId, position, kNoRotation, targetScale);
+    if (!copy) return nullptr;
+    if (parentInfo) copy->transform().SetParent(parentInfo->parent(), true);
+    auto* effect = copy->GetComponent<engine::ParticleSystem>();
+    if (!effect) {
+        throw engine::NullReferenceError("pooled object '" + copy->name() + "' has no ParticleSystem");
+    }
+    effect->Play();
+    return copy;
+}
+
+engine::GameObject* PoolingManager::GetParticleById(PoolID poolId, const engine::Transform& referance) {
+    return GetParticleById(poolId, referance.position(), engine::Vec3(1.0f), nullptr);
+}
+
+engine::GameObject* PoolingManager::GetParticleById(PoolID poolId, const engine::Transform& referance,
+                                                    const engine::Vec3& targetScale) {
+    return GetParticleById(poolId, referance.position(), targetScale, nullptr);
 }
 
 void PoolingManager::GoBackToPool(PoolElement& elementToGoBackToPool) {

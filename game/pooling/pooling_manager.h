@@ -54,6 +54,15 @@ public:
     engine::GameObject* GetObjectById(PoolID poolId, const engine::Vec3& position,
                                       const engine::Quat& rotation, const engine::Vec3& targetScale);
 
+    // Particle effects: the copy is placed and activated as above, then the particle system on its own
+    // object is played (NullReferenceError when it has none). With `parentInfo` the copy is moved under
+    // parentInfo's parent, keeping its world position.
+    engine::GameObject* GetParticleById(PoolID poolId, const engine::Vec3& position,
+                                        const engine::Vec3& targetScale, const engine::Transform* parentInfo);
+    engine::GameObject* GetParticleById(PoolID poolId, const engine::Transform& referance);
+    engine::GameObject* GetParticleById(PoolID poolId, const engine::Transform& referance,
+                                        const engine::Vec3& targetScale);
+
     // Queues the element's object again; nothing else (its deactivation is under way).
     void GoBackToPool(Pool::PoolElement& elementToGoBackToPool);
     // Brings the object back under the resting parent and queues it; it stays active.

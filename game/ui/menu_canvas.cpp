@@ -12,11 +12,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
+#include "game/core/input_manager.h"
+#include "game/input/joystick.h"
+#include "game/ui/canvas_parts.h"
 #include "game/ui/game_panel.h"
 #include "game/ui/loading_panel.h"
 #include "game/ui/looney_toons_script.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/panel_animator.h"
+#include "game/ui/placement_panel.h"
+#include "game/ui/race_menu_parts.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/safe_area.h"
 #include "game/ui/settings_panel.h"
@@ -40,45 +45,6 @@ const Color kDim{0.02f, 0.03f, 0.08f, 0.78f};
 const Color kWindow{0.12f, 0.14f, 0.22f, 1.0f};
 const Color kAccent{1.0f, 0.62f, 0.1f, 1.0f};
 const Color kGo{0.2f, 0.78f, 0.35f, 1.0f};
-
-RectTransform& Stretch(GameObject& object) {
-    RectTransform& rect = RectTransform::Of(object);
-    rect.StretchToParent();
-    return rect;
-}
-
-// A rectangle of `size` whose pivot sits at `offset` from the anchor point `anchor` of its parent.
-RectTransform& Place(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rect = RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(Vec2(0.5f));
-    rect.SetAnchoredPosition(offset);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text, int size, Vec2 anchor,
-                    Vec2 offset, Vec2 box) {
-    GameObject& object = engine::CreateUIChild(parent, name);
-    Place(object, anchor, offset, box);
-    auto& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetFontStyle(engine::FontStyle::Bold);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(Color::white());
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-engine::Image& Picture(GameObject& object, const char* sprite, const Color& color, bool takesTouches) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.SetSprite(engine::BuiltinSprites::Get(sprite));
-    if (std::string(sprite) == "panel") image.SetType(engine::ImageType::Sliced);
-    image.SetColor(color);
-    image.SetRaycastTarget(takesTouches);
-    return image;
-}
 
 // A panel: full screen, hidden, with its canvas group; its touchable parts go into the returned
 // safe-area region.
@@ -135,6 +101,9 @@ void BuildGamePanel(GameObject& root, MenuManager& menu) {
     GameObject& mapGroup = engine::CreateUIChild(*content, "MapSceneObjects");
     Stretch(mapGroup);
     Label(mapGroup, "MapTitle", "Chapters", 72, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(600.0f, 120.0f));
+    // The next race starts from the map: back to levels, through the loading screen.
+    PushButton(mapGroup, "PlayButton", "Play", Vec2(0.5f, 0.0f), Vec2(0.0f, 360.0f), Vec2(600.0f, 180.0f), kGo, menu,
+               &MenuManager::Restart);
     panel.MapSceneObjects.push_back(&mapGroup);
     mapGroup.SetActive(false);
     // Opened by the settings panel, which is built later: connected in BuildMenuCanvas.
@@ -249,6 +218,15 @@ void BuildLoadingPanel(GameObject& root, MenuManager& menu) {
     menu.loadingPanel = &panel;
 }
 
+void BuildPlacementPanel(GameObject& root) {
+    GameObject* content = nullptr;
+    auto& panel = Panel<PlacementPanel>(root, "PlacementPanel", content);
+    BuildPlacementTable(panel, *content);
+    // On from the boot, invisible: the menu manager starts only active objects, and hiding it by its
+    // alpha alone leaves it on.
+    panel.gameObject().SetActive(true);
+}
+
 }  // namespace
 
 MenuManager& BuildMenuCanvas(engine::Scene& scene) {
@@ -261,15 +239,21 @@ MenuManager& BuildMenuCanvas(engine::Scene& scene) {
     GameObject& root = engine::CreateUIChild(canvasObject, "MenuManager");
     Stretch(root);
     auto& menu = root.AddComponent<MenuManager>();
-    // In drawing order: later panels cover earlier ones.
+    // In drawing order: later panels cover earlier ones, and the steering lies behind them all.
+    InputSystem::Joystick& control = BuildSteeringControls(root, menu);
     BuildGamePanel(root, menu);
     BuildTutorialPanel(root, menu);
     menu.failPanel = &ResultPanel<FailPanel>(root, "FailPanel", "Race over", "Restart",
                                              Color{0.85f, 0.3f, 0.25f, 1.0f}, &FailPanel::HandleRestartButton);
     menu.successPanel =
         &ResultPanel<WinPanel>(root, "WinPanel", "Finished!", "Next", kGo, &WinPanel::HandleNextLevel);
+    // In front of the win panel, which opens with it, so that the dim does not cover the table.
+    BuildPlacementPanel(root);
     BuildSettingsPanel(root, menu);
     BuildLoadingPanel(root, menu);
+    for (GameObject* object : scene.GetRootGameObjects()) {
+        if (auto* input = object->GetComponent<InputManager>()) input->controlSystem = &control;
+    }
 
     engine::GameObject& settingsButton = menu.gamePanel->settingsButton.Checked();
     settingsButton.GetComponent<engine::Button>()->onClick.AddListener(

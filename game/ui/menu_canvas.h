@@ -10,7 +10,8 @@ class MenuManager;
 
 namespace Vorn::Managers::Menu {
 
-// The canvas and its panels as new roots of `scene`; returns the menu manager.
+// The canvas and its panels as new roots of `scene`; returns the menu manager. An input manager already
+// among the scene's roots gets the canvas's joystick as its control.
 MenuManager& BuildMenuCanvas(engine::Scene& scene);
 
 }  // namespace Vorn::Managers::Menu

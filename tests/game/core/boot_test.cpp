@@ -9,6 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_classes_references.h"
+#include "game/race/ai_difficulty_settings.h"
+#include "game/race/ai_move_controller.h"
+#include "game/race/driver_info.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_manager.h"
 #include "game/events/event_runner.h"
@@ -88,7 +91,10 @@ TEST_F(BootTest, BootsFromTheEmptySceneIntoTheFirstLevel) {
     EXPECT_EQ(GameClassesReferences::Instance->gameObject().scene()->name(), "Level01");
     EXPECT_TRUE(GameClassesReferences::Instance->LevelInfo);
     EXPECT_TRUE(GameClassesReferences::Instance->TrackSpline);
-    EXPECT_EQ(GameClassesReferences::Instance->LevelInfo->AIDifficultySettings->counters, -1);
+    // The level's difficulty starts from its first record: every opponent has taken one since.
+    const AIDifficultySettings& difficulty = *GameClassesReferences::Instance->LevelInfo->AIDifficultySettings;
+    EXPECT_EQ(difficulty.counters, static_cast<int32_t>(engine::FindObjectsOfType<AIMoveController>().size()) - 1);
+    EXPECT_EQ(difficulty.activeStages, 0) << "the balancing holds its first stage";
 
     world.RunSeconds(1.0);
     EXPECT_THAT(LoadedNames(), ElementsAre("ManagerScene", "Level01")) << "the loader scene took itself away";

@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_classes_references.h"
+#include "game/race/driver_info.h"
 #include "game/core/game_manager.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_args.h"

@@ -1,0 +1,158 @@
+#include "game/race/ai_move_controller.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math/mathf.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/math/vector.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/sched/observable.h"
+#include "game/core/game_classes_references.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_manager.h"
+#include "game/race/ai_component_info.h"
+#include "game/race/ai_difficulty_settings.h"
+#include "game/race/ai_drive_data.h"
+#include "game/race/character_animators_controller.h"
+#include "game/race/driver_info.h"
+
+namespace {
+
+using engine::Vec3;
+using engine::Mathf::Clamp01;
+
+const AIDriveData& DriveData(const AIComponentInfo& parts) {
+    if (!parts.AIDriveData)
+        throw engine::NullReferenceError("the opponent's AIComponentInfo has no AIDriveData");
+    return *parts.AIDriveData;
+}
+
+Vec3 NormalizedOrZero(const Vec3& v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : Vec3(0.0f);
+}
+
+}  // namespace
+
+void AIMoveController::Initialize() {
+    CreateTargetObject();
+    GameClassesReferences& level = GameClassesReferences::Instance.Checked();
+    ::AIDifficultySettings* difficulty = level.LevelInfo.Checked().AIDifficultySettings;
+    if (!difficulty) throw engine::NullReferenceError("the level's LevelInfo has no difficulty settings");
+    EnemyStartDatas = difficulty->GetEnemyStartDatas();
+    result = engine::SplineSample{};
+    using Vorn::Managers::Events::EventManager;
+    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+        EventTypes::LevelStart, EventManager::SimpleCallback(this, &AIMoveController::LevelStart), true);
+    trackSpline = level.TrackSpline;
+    aIComponentInfo = GetComponent<AIComponentInfo>();
+    driverInfo = GetComponent<DriverInfo>();
+    randomizeBlendSpeedMultiplier = engine::Random::Range(0.75f, 1.25f);
+    randomizeLeftRightFixSpeed = engine::Random::Range(0.85f, 1.15f);
+    capsuleCollider =
+        aIComponentInfo.Checked().CharacterRigidbody.Checked().GetComponent<engine::CapsuleCollider>();
+    init = true;
+}
+
+void AIMoveController::CreateTargetObject() {
+    // The helper lives and dies with the opponent's level: beside the opponents under their system, or
+    // at the root of the opponent's own scene, never in whichever scene happens to be active.
+    engine::GameObject* parent = gameObject().parent();
+    engine::Scene* scene = gameObject().scene();
+    engine::GameObject& made = parent  ? parent->CreateChild("EnemyFollowObject")
+                               : scene ? scene->CreateGameObject("EnemyFollowObject")
+                                       : engine::GameObject::Create("EnemyFollowObject");
+    targetObject = &made;
+}
+
+void AIMoveController::LevelStart(EventArgs*) {
+    gameActive = true;
+    if (engine::ParticleSystem* smoke = SmokeFx.Get()) {
+        smoke->Play();
+        engine::Observable::Timer(2.0f, [fx = SmokeFx] {
+            if (engine::ParticleSystem* s = fx.Get()) s->Stop();
+        }).AddTo(*this);
+    }
+}
+
+void AIMoveController::SetAppendMaxSpeedAndAcceleration(float newAppendMaxSpeed,
+                                                        float newAppendAcceleration) {
+    AppendMaxSpeed = newAppendMaxSpeed;
+    AppendAcceleration = newAppendAcceleration;
+}
+
+void AIMoveController::FixedUpdate() { Step(engine::Time::fixedDeltaTime()); }
+
+void AIMoveController::Step(float stepLength) {
+    if (!init) return;
+    TurnTowardSpline(stepLength);
+    if (gameActive) Drive(stepLength);
+}
+
+void AIMoveController::TurnTowardSpline(float stepLength) {
+    AIComponentInfo& parts = aIComponentInfo.Checked();
+    trackSpline.Checked().Project(parts.AITransform.Checked().position(), result);
+    if (DriverInfo* driver = driverInfo.Get()) driver->SplineInfos = result;
+
+    const engine::Quat goal = engine::Quaternion::LookRotation(result.forward, engine::Vector3::up());
+    targetObject.Checked().transform().SetRotation(goal);
+    engine::Rigidbody& body = parts.CharacterRigidbody.Checked();
+    const engine::Quat turned = engine::Quaternion::Lerp(
+        body.rotation(), goal, Clamp01(stepLength * DriveData(parts).AngularVelocityLerpSpeed));
+    body.SetRotation(turned);
+
+    const engine::Quat sampleOrientation =
+        engine::Quaternion::LookRotation(result.forward, glm::cross(result.forward, result.right));
+    // A quaternion and its negation are the same orientation; the remaining turn is read the short way
+    // round, so that a heading just off the spline always tilts the rider a little, never by a full turn.
+    engine::Quaternion::ToAngleAxis(sampleOrientation * engine::Quaternion::Inverse(turned), angle, axis);
+}
+
+void AIMoveController::Drive(float stepLength) {
+    AIComponentInfo& parts = aIComponentInfo.Checked();
+    const AIDriveData& data = DriveData(parts);
+    engine::Rigidbody& body = parts.CharacterRigidbody.Checked();
+
+    const float topSpeed = (EnemyStartDatas.MaxSpeed + AppendMaxSpeed) * lastSpeedMultiplier;
+    const float acceleration = EnemyStartDatas.Acceleration + AppendAcceleration;
+    targetSpeed += (topSpeed - targetSpeed) * Clamp01(stepLength * acceleration / 100.0f);
+
+    const engine::Quat rotation = body.rotation();
+    const Vec3 heading = NormalizedOrZero(rotation * engine::Vector3::forward());
+    const Vec3 goal(heading.x * targetSpeed, -3.0f, heading.z * targetSpeed);
+    Vec3 velocity = body.velocity();
+    velocity += (goal - velocity) * Clamp01(stepLength * 5.0f);
+    body.SetVelocity(velocity);
+
+    const float axisY = NormalizedOrZero(axis).y;
+    const float tilt = angle / 5.0f * axisY * data.AnimBlendValueMultiplier;
+    blendAnimValue += (tilt - blendAnimValue) * Clamp01(stepLength * data.AnimBlendLerpSpeed);
+    if (CharacterAnimatorsController* rider = parts.CharacterAnimatorsController.Get()) {
+        rider->SetBlendValue(blendAnimValue);
+    }
+
+    const Vec3 position = body.position();
+    const Vec3 toCentre = result.position - position;
+    if (glm::length(toCentre) > data.LeftRightFixDistance) {
+        leftRightFixSpeed = NormalizedOrZero(toCentre) * data.LeftRightFixMoveSpeed *
+                            randomizeLeftRightFixSpeed * stepLength * 1000.0f;
+    } else {
+        leftRightFixSpeed = Vec3(0.0f);
+    }
+    blendLeftRightSpeed = NormalizedOrZero(rotation * engine::Vector3::right()) * blendAnimValue * 1000.0f *
+                          data.LeftRightBlendMoveSpeed * stepLength * randomizeBlendSpeedMultiplier;
+
+    leftRightLastTargetSpeed = blendLeftRightSpeed + leftRightFixSpeed;
+    leftRightLastSpeed += (leftRightLastTargetSpeed - leftRightLastSpeed) * Clamp01(2.0f * stepLength);
+    body.AddForce(leftRightLastSpeed, engine::ForceMode::Acceleration);
+
+    if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
+        Vec3 centre = capsule->center();
+        centre.x = blendAnimValue * 0.6f;
+        capsule->SetCenter(centre);
+    }
+}
