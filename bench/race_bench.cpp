@@ -28,7 +28,8 @@
 
 namespace {
 
-// Opponents beyond the level's own field, spread over the first part of the track in rows of four.
+// Opponents beyond the level's own field, on a start grid of their own ahead of the level's: two
+// columns, a row every nine units.
 void AddOpponents(int extra) {
     GameClassesReferences& level = GameClassesReferences::Instance.Checked();
     EnemyAISystem& system = level.EnemyAISystem.Checked();
@@ -36,8 +37,8 @@ void AddOpponents(int extra) {
     const double length = track.CalculateLength();
     const engine::Template opponent = engine::Templates::Get(game::content::kOpponentTemplate);
     for (int i = 0; i < extra; ++i) {
-        const engine::SplineSample at = track.Evaluate(0.04 + (i / 4) * 9.0 / length);
-        const engine::Vec3 place = at.position + at.right * ((i % 4) * 4.0f - 6.0f) + engine::Vec3(0.0f, 0.5f, 0.0f);
+        const engine::SplineSample at = track.Evaluate(0.04 + (i / 2) * 9.0 / length);
+        const engine::Vec3 place = at.position + at.right * ((i % 2) * 7.0f - 3.5f) + engine::Vec3(0.0f, 0.5f, 0.0f);
         engine::GameObject& car = engine::Templates::Instantiate(opponent, place, at.rotation(), &system.transform());
         for (engine::Behaviour* part : car.GetComponentsInChildren<engine::Behaviour>()) {
             if (auto* initializable = dynamic_cast<IInitializable*>(part)) initializable->Initialize();

@@ -13,6 +13,7 @@ class CoroutineHandle;
 
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Moves on every time the behaviour stops being active-and-enabled or is destroyed; work bound to

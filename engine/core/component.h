@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Behaviour;
+
 class GameObject;
 class Transform;
 
@@ -31,6 +33,10 @@ public:
 
     // True between the engine's OnEnable and OnDisable for this component.
     bool isActiveAndEnabled() const { return enableDelivered_; }
+
+    // This component as a Behaviour, or nullptr: the engine's walks ask it of every component of an
+    // object every physics step, where a dynamic_cast would cost more than the callbacks it finds.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

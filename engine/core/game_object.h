@@ -45,6 +45,8 @@ public:
     // Hierarchy.
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
+    // Room for `extra` more children, for objects that take children during play (pooled effects).
+    void ReserveChildren(size_t extra) { children_.reserve(children_.size() + extra); }
     GameObject& GetChild(size_t index) const;  // IndexError when out of range
     // Direct child by name, or a path of names separated by '/'; nullptr when there is none.
     GameObject* FindChild(std::string_view path) const;

@@ -48,7 +48,7 @@ void Lifecycle::CheckNotBusy(const GameObject& root, const char* operation) {
 void Lifecycle::Enable(Component& component) {
     if (component.enableDelivered_) return;
     component.enableDelivered_ = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         if (Application* app = Application::Current()) app->AddToFrame(*behaviour);
     }
     Invoke(component, "OnEnable", [&] { component.OnEnable(); });
@@ -57,7 +57,7 @@ void Lifecycle::Enable(Component& component) {
 void Lifecycle::Disable(Component& component) {
     if (!component.enableDelivered_) return;
     component.enableDelivered_ = false;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         ++behaviour->lifetimeEpoch_;
         if (Application* app = Application::Current()) app->RemoveFromFrame(*behaviour);
     }
@@ -140,7 +140,7 @@ void Lifecycle::SyncComponent(Component& component) {
 
 void Lifecycle::TearDownComponent(Component& component) {
     Disable(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) ++behaviour->lifetimeEpoch_;
+    if (auto* behaviour = component.AsBehaviour()) ++behaviour->lifetimeEpoch_;
     if (component.awoken_) {
         component.awoken_ = false;
         Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });

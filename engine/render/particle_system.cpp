@@ -180,6 +180,8 @@ void ParticleSystem::Age(float dt) {
 void ParticleSystem::Simulate(float seconds) {
     const float dt = seconds * std::max(main.simulationSpeed, 0.0f);
     if (!Usable(dt)) return;
+    // Most effects of a race stand idle most of the time: nothing to age, nothing to emit.
+    if (!playing_ && count_ == 0) return;
     FitCapacity();
     PrepareOverLifetime();
     Age(dt);

@@ -29,7 +29,11 @@ public:
             slot(index).used = true;
             return index;
         }
-        if (size_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
+        if (size_ == chunks_.size() * kChunkSize) {
+            chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
+            // Every slot may come back: the free list grows with the pool, never later on a release.
+            free_.reserve(chunks_.size() * kChunkSize);
+        }
         uint32_t index = size_++;
         slot(index).used = true;
         return index;

@@ -15,6 +15,7 @@
 #include "game/currency/currency_drop_text.h"
 #include "game/pooling/pool_element.h"
 #include "game/pooling/pool_ids.h"
+#include "game/vehicle/particle_group.h"
 #include "game/pooling/return_when_stopped.h"
 
 namespace game::content {
@@ -64,6 +65,8 @@ void BuildCurrencyDropElement(engine::GameObject& root) {
 // The contact that holds the sparks also lets them go.
 void BuildCarFriction(engine::GameObject& root) {
     BuildSparkEffect(root);
+    // The contact that plays the sparks finds their systems ready.
+    root.AddComponent<ParticleGroup>();
     root.AddComponent<PoolElement>();
 }
 

@@ -1,5 +1,7 @@
 #include "game/pooling/pooling_manager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <string>
@@ -56,6 +58,10 @@ void PoolingManager::Initialize() {
             queue->second.emplace_back(&copy);
         }
     }
+    // Room for every pre-made copy to be moved in a level, so that handing them out allocates nothing.
+    size_t made = 0;
+    for (const Pool::PoolObject& kind : poolingData->poolObjects) made += static_cast<size_t>(std::max(0, kind.objectCount));
+    parentsChangedPoolObjects.reserve(made);
     Events::EventManager* events = MainManager::Instance()->EventManager();
     if (!events) throw engine::NullReferenceError("the registry has no event manager");
     using Cb = Events::EventManager::SimpleCallback;

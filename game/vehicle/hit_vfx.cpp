@@ -6,6 +6,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector.h"
 #include "engine/core/transform.h"
@@ -14,6 +15,7 @@
 #include "game/core/main_manager.h"
 #include "game/pooling/pooling_manager.h"
 #include "game/services/haptic_controller.h"
+#include "game/vehicle/particle_group.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ namespace {
 constexpr float kReleaseSeconds = 1.0f;
 // The effect is half its own size on a car.
 constexpr float kEffectScale = 0.5f;
+// Room kept from the start for the contacts of a crowded pack, and their points.
+constexpr size_t kExpectedContacts = 8;
+constexpr size_t kExpectedPoints = 16;
 // First contact points closer than this (squared) are the same point.
 constexpr float kSamePointSquare = 9.99999944e-11f;
 
@@ -122,19 +127,38 @@ void HitVfx::UpdateHitDataList(const engine::Collision& collision) {
     if (!pool) throw engine::NullReferenceError("the registry has no pooling manager");
     engine::GameObject* copy = pool->GetObjectById(sparkleFX);
     if (!copy) return;
-    auto systems = std::make_shared<ParticleSystems>();
-    for (engine::ParticleSystem* system : copy->GetComponentsInChildren<engine::ParticleSystem>()) {
-        systems->emplace_back(system);
+    std::shared_ptr<ParticleSystems> systems = SystemsOf(*copy);
+    // The entry takes the kept points; the list kept for the next report is a spare one, so that
+    // contacts beginning and ending all race long allocate nothing once the spares exist.
+    std::vector<engine::ContactPoint> points;
+    if (!spareLists.empty()) {
+        points = std::move(spareLists.back());
+        spareLists.pop_back();
     }
-    if (systems->empty()) {
-        throw engine::NullReferenceError("the spark effect '" + copy->name() + "' has no particle system");
-    }
-    HitData entry(collision.collider, std::move(keptPoints), std::move(systems));
+    std::swap(points, keptPoints);
+    keptPoints.clear();
+    HitData entry(collision.collider, std::move(points), std::move(systems));
     entry.SetEmission(true);
     engine::Transform& root = entry.Root()->transform();
     root.SetParent(&transform(), true);
     root.SetLocalScale(engine::Vec3(kEffectScale));
     hitDatas.push_back(std::move(entry));
+}
+
+std::shared_ptr<HitVfx::ParticleSystems> HitVfx::SystemsOf(engine::GameObject& copy) {
+    std::shared_ptr<ParticleSystems> systems;
+    if (auto* group = copy.GetComponent<ParticleGroup>()) {
+        systems = group->Systems();
+    } else {
+        systems = std::make_shared<ParticleSystems>();
+        for (engine::ParticleSystem* system : copy.GetComponentsInChildren<engine::ParticleSystem>()) {
+            systems->emplace_back(system);
+        }
+    }
+    if (systems->empty()) {
+        throw engine::NullReferenceError("the spark effect '" + copy.name() + "' has no particle system");
+    }
+    return systems;
 }
 
 void HitVfx::RemoveHitDataList(const engine::Collision& collision) {
@@ -152,10 +176,11 @@ void HitVfx::RemoveHitDataList(const engine::Collision& collision) {
             continue;
         }
         entry.SetEmission(false);
-        engine::Ref<engine::GameObject> root = entry.Root();
-        engine::Observable::Timer(kReleaseSeconds, [root] {
-            if (engine::GameObject* object = root.Get()) object->SetActive(false);
-        }).AddTo(*this);
+        releases.push_back({entry.Root(), engine::Time::time() + kReleaseSeconds});
+        std::vector<engine::ContactPoint> points;
+        entry.SwapContactPoints(points);
+        points.clear();
+        spareLists.push_back(std::move(points));
         hitDatas.erase(hitDatas.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -165,6 +190,35 @@ engine::Vec3 HitVfx::GetCenterPoint(const std::vector<engine::ContactPoint>& poi
     engine::Vec3 sum(0.0f);
     for (const engine::ContactPoint& contact : points) sum += contact.point;
     return sum / static_cast<float>(points.size());
+}
+
+void HitVfx::Awake() {
+    hitDatas.reserve(kExpectedContacts);
+    spareLists.reserve(kExpectedContacts);
+    // Made at load so that the contacts of the race find their point lists ready.
+    for (size_t i = 0; i < kExpectedContacts; ++i) spareLists.emplace_back().reserve(kExpectedPoints);
+    releases.reserve(kExpectedContacts);
+    keptPoints.reserve(kExpectedPoints);
+    // The sparks ride on the car while a contact lasts, and a little longer.
+    gameObject().ReserveChildren(kExpectedContacts * 2);
+}
+
+void HitVfx::OnDisable() {
+    // The release timers go with the component: their effects wait for the pool's reset instead.
+    releases.clear();
+}
+
+void HitVfx::Update() {
+    const float now = engine::Time::time();
+    for (size_t i = 0; i < releases.size();) {
+        if (releases[i].at > now) {
+            ++i;
+            continue;
+        }
+        engine::Ref<engine::GameObject> root = releases[i].root;
+        releases.erase(releases.begin() + static_cast<std::ptrdiff_t>(i));
+        if (engine::GameObject* object = root.Get()) object->SetActive(false);
+    }
 }
 
 void HitVfx::LateUpdate() {

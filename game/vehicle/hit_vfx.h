@@ -73,13 +73,24 @@ protected:
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
     // After every Update: the effects follow their contacts.
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override;
     void LateUpdate() override;
 
 private:
     bool Listens(const engine::Collision& collision) const;
 
     // The next report's points are gathered here, then swapped into their entry.
+    static std::shared_ptr<ParticleSystems> SystemsOf(engine::GameObject& copy);
+
+    struct Release {
+        engine::Ref<engine::GameObject> root;
+        float at;  // game time
+    };
     std::vector<engine::ContactPoint> keptPoints;
+    std::vector<std::vector<engine::ContactPoint>> spareLists;
+    std::vector<Release> releases;
 };
 
 template <>

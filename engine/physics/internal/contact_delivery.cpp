@@ -27,7 +27,7 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
             if (!valid()) return false;
             GameObject* object = objectRef.Get();
             if (!object || !object->activeInHierarchy() || i >= object->componentCount()) break;
-            auto* behaviour = dynamic_cast<Behaviour*>(&object->GetComponentAt(i));
+            Behaviour* behaviour = object->GetComponentAt(i).AsBehaviour();
             if (!behaviour) continue;
             switch (kind) {
                 case Kind::TriggerEnter: PhysicsDispatch::TriggerEnter(*behaviour, other); break;

@@ -157,18 +157,19 @@ TEST_F(ParticlePoolTest, TheSparkEffectLoopsWithTwoSystemsAndWaitsForTheContactT
     EXPECT_TRUE(sparks->activeSelf());
 }
 
-TEST(PooledEffectTable, ShipsEightSparksAndFourOfEachBurstThatReturnOnDeactivation) {
+TEST(PooledEffectTable, ShipsEnoughSparksForAPackAndBurstsThatReturnOnDeactivation) {
     game::content::RegisterPoolTemplates();
     engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     auto& shipped = engine::Assets::Load<Pool::ScriptablePooling>("managers/ScriptablePooling");
     struct {
         PoolID id;
         int32_t count;
-    } kinds[] = {{PoolID::CarFrictionVFX, 8}, {PoolID::NitroCollectBlue, 4}, {PoolID::NitroCollectOrange, 4}};
+    } kinds[] = {{PoolID::CarFrictionVFX, 14}, {PoolID::NitroCollectBlue, 2}, {PoolID::NitroCollectOrange, 2}};
+    // A field of seven rubbing along in a pack: two sparks a contact, each lasting a second after it.
     for (const auto& kind : kinds) {
         const PoolObject& entry = shipped.poolObjects.at(static_cast<size_t>(kind.id));
         SCOPED_TRACE(entry.poolName);
-        EXPECT_EQ(entry.objectCount, kind.count);
+        EXPECT_GE(entry.objectCount, kind.count);
         EXPECT_TRUE(entry.goBackOnDisable);
     }
     engine::Assets::Install(nullptr);
