@@ -1,6 +1,8 @@
 // The scenes around the levels: the boot scene, the manager scene that stays for the whole run, and the
 // short-lived level loader scene.
 #include "engine/assets/assets.h"
+#include "engine/camera/camera.h"
+#include "engine/core/errors.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
@@ -55,6 +57,14 @@ void BuildManagerScene(engine::Scene& scene) {
     poolingManager.poolParent = &poolObject.CreateChild("PoolParent");
     poolingManager.testPoolId = PoolID::CarFrictionVFX;
     auto& currencyDrops = scene.CreateGameObject("CurrencyDropManager").AddComponent<CurrencyDropManager>();
+    // Drops fly from where the race's camera sees them; between levels there is none to see through.
+    currencyDrops.worldToScreen = [](const engine::Vec3& world, engine::Vec2& screen) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) throw engine::NullReferenceError("no camera shows the world for the currency drop");
+        const engine::Vec3 point = camera->WorldToScreenPoint(world);
+        screen = engine::Vec2(point.x, point.y);
+        return point.z > 0.0f;
+    };
     // Found by the registry's boot.
     Menu::BuildMenuCanvas(scene);
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "booted_race.h"
+#include "engine/camera/camera.h"
 #include "engine/core/find_objects.h"
+#include "engine/core/screen.h"
+#include "game/currency/currency_drop_manager.h"
+#include <glm/geometric.hpp>
 #include "engine/core/templates.h"
 #include "game/content/race_templates.h"
 #include "engine/core/time.h"
@@ -155,6 +159,32 @@ TEST_F(FinishTest, LaterLevelsPickTheirSkyAtRandom) {
     const auto& skies = controller.EnvironmentInfo->SkyboxMaterials;
     EXPECT_NE(std::find(skies.begin(), skies.end(), scene.skybox), skies.end());
     EXPECT_TRUE(scene.skybox->HasProperty("_TopColor"));
+}
+
+}  // namespace
+
+namespace {
+
+using CameraTest = race_test::BootedRaceTest;
+
+TEST_F(CameraTest, TheRaceCameraFollowsTheCarAndShowsItOnScreen) {
+    input.PointerDown(engine::Vec2(540.0f, 400.0f));
+    world.RunSeconds(3.0);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 car = Body().position();
+    // Behind the car and above it, looking its way.
+    const engine::Vec3 toCar = car - camera->transform().position();
+    EXPECT_GT(glm::dot(toCar, Body().rotation() * engine::Vec3(0, 0, 1)), 3.0f);
+    EXPECT_GT(camera->transform().position().y, car.y);
+    // The currency drops map the world through the same camera.
+    engine::Vec2 screen(0.0f);
+    auto* drops = Vorn::Managers::MainManager::Instance()->CurrencyDropManager();
+    ASSERT_TRUE(drops->worldToScreen(car, screen));
+    EXPECT_GT(screen.x, 0.0f);
+    EXPECT_LT(screen.x, static_cast<float>(engine::Screen::width()));
+    EXPECT_GT(screen.y, 0.0f);
+    EXPECT_LT(screen.y, static_cast<float>(engine::Screen::height()));
 }
 
 }  // namespace
