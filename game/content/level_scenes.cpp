@@ -5,11 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "game/content/chapter_map.h"
 #include "game/content/content.h"
 #include "game/content/level_builder.h"
 #include "engine/assets/assets.h"
 #include "game/levels/level_template.h"
-#include "game/levels/map_controls_opener.h"
 
 namespace game::content {
 
@@ -28,10 +28,7 @@ const std::vector<std::string>& LevelTemplates() {
 
 void BuildTemplateLevelScene(engine::Scene&) {}
 
-// Until the map shows its stations it hands over to the game panel's map controls at once.
-void BuildChapterMapScene(engine::Scene& scene) {
-    scene.CreateGameObject("ChapterMap").AddComponent<Vorn::LevelSystem::MapControlsOpener>();
-}
+
 
 }  // namespace
 

@@ -1,0 +1,221 @@
+#include "game/content/chapter_map.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/framing_transposer.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/world_text.h"
+#include "engine/spline/path_generator.h"
+#include "engine/spline/spline_computer.h"
+#include "engine/spline/spline_positioner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/initializer.h"
+#include "game/core/main_manager.h"
+#include "game/levels/chapter.h"
+#include "game/levels/chapters_controller.h"
+#include "game/levels/main_menu_controller.h"
+#include "game/levels/menu_camera.h"
+#include "game/levels/progress_controller.h"
+#include "game/ui/game_panel.h"
+#include "game/ui/main_menu.h"
+#include "game/ui/menu_manager.h"
+
+namespace game::content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+using Vorn::LevelSystem::Chapter;
+using Vorn::LevelSystem::ChapterLevel;
+
+// Each chapter's path winds over its own stretch of the map, the next one further along +Z.
+constexpr float kChapterSpacing = 160.0f;
+constexpr float kPathWidth = 4.0f;
+
+const std::array<const char*, kMapChapters> kChapterNames{"Green Valley", "Red Canyon", "Snow Peaks"};
+const std::array<Color, kMapChapters> kPathColors{Color(0.35f, 0.75f, 0.4f, 1.0f), Color(0.85f, 0.5f, 0.3f, 1.0f),
+                                                  Color(0.7f, 0.8f, 0.95f, 1.0f)};
+
+std::vector<engine::SplineComputer::Point> Winding(int chapter) {
+    std::vector<engine::SplineComputer::Point> points;
+    const float z0 = chapter * kChapterSpacing;
+    for (int i = 0; i < 8; ++i) {
+        engine::SplineComputer::Point point;
+        point.position = Vec3((i % 2 == 0 ? -1.0f : 1.0f) * 22.0f + std::sin(i * 1.3f + chapter) * 6.0f, 0.0f,
+                              z0 + i * 18.0f);
+        points.push_back(point);
+    }
+    return points;
+}
+
+engine::MaterialRef Paint(const std::string& name, Color color) { return std::make_shared<engine::Material>(name, color); }
+
+ChapterLevel& BuildStation(GameObject& parent, int index, engine::SplineComputer& path, bool boss) {
+    static const engine::MaterialRef pointerPaint = Paint("MapPointer", Color(1.0f, 0.85f, 0.2f, 1.0f));
+    static const engine::MaterialRef bossPaint = Paint("MapBossPointer", Color(0.9f, 0.2f, 0.2f, 1.0f));
+    GameObject& object = parent.CreateChild("Station" + std::to_string(index));
+    auto& station = object.AddComponent<ChapterLevel>();
+    station.isBossLevel = boss;
+    auto& place = object.AddComponent<engine::SplinePositioner>();
+    place.SetSpline(&path);
+    place.SetTarget(&object.transform());
+    place.SetApplyRotation(false);
+
+    GameObject& label = object.CreateChild("Label");
+    label.transform().SetLocalPosition(Vec3(0.0f, 4.0f, 0.0f));
+    auto& text = label.AddComponent<engine::WorldText>();
+    text.characterSize = 0.8f;
+    text.fontSize = 64;
+    station.levelText = &text;
+
+    GameObject& pointer = object.CreateChild("Pointer");
+    pointer.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
+    auto& marker = pointer.AddComponent<engine::MeshRenderer>();
+    marker.mesh = engine::CylinderMesh(boss ? 1.6f : 1.1f, 2.5f, 20);
+    marker.SetMaterial(0, boss ? bossPaint : pointerPaint);
+    station.pointer = &pointer;
+
+    GameObject& effects = object.CreateChild("CurrentLevelEffects");
+    auto& sparkle = effects.AddComponent<engine::ParticleSystem>();
+    sparkle.main.startLifetime = 1.0f;
+    sparkle.main.startSpeed = 2.0f;
+    sparkle.main.startSize = 0.4f;
+    sparkle.main.startColor = Color(1.0f, 0.95f, 0.6f, 1.0f);
+    sparkle.main.maxParticles = 48;
+    sparkle.emission.rateOverTime = 20.0f;
+    sparkle.shape.shape = engine::ParticleShape::Sphere;
+    sparkle.shape.radius = 1.5f;
+    station.clePoint = &effects;
+    station.cleAnimationDuration = 0.4f;
+    return station;
+}
+
+Chapter& BuildChapter(GameObject& parent, int index) {
+    GameObject& object = parent.CreateChild("Chapter" + std::to_string(index));
+    auto& chapter = object.AddComponent<Chapter>();
+    chapter.chapterName = kChapterNames[static_cast<size_t>(index)];
+
+    GameObject& pathObject = object.CreateChild("Path");
+    auto& spline = pathObject.AddComponent<engine::SplineComputer>();
+    spline.SetPoints(Winding(index));
+    auto& drawn = pathObject.AddComponent<engine::PathGenerator>();
+    drawn.SetSpline(&spline);
+    drawn.SetWidth(kPathWidth);
+    drawn.SetColor(kPathColors[static_cast<size_t>(index)]);
+
+    GameObject& anchor = object.CreateChild("CameraAnchor");
+    auto& follow = anchor.AddComponent<engine::SplinePositioner>();
+    follow.SetSpline(&spline);
+    follow.SetTarget(&anchor.transform());
+
+    auto& progress = object.AddComponent<Vellox::Menu::ProgressController>();
+    progress.progressPath = &drawn;
+    progress.cameraPositioner = &follow;
+    progress.progressionDuration = 0.8f;
+    progress.progressionEase = engine::Ease::InOutSine;
+    chapter.progressController = &progress;
+
+    for (int i = 0; i < kStationsPerChapter; ++i) BuildStation(object, i, spline, i == kStationsPerChapter - 1);
+    chapter.FindLevels();
+    chapter.UpdateLevels(Color(0.9f, 0.25f, 0.2f, 1.0f), engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    return chapter;
+}
+
+Kavrel::Menu::MainMenu& BuildMapPanel(GameObject& root) {
+    GameObject& canvasObject = root.CreateChild("MapCanvas");
+    engine::RectTransform::Of(canvasObject);
+    canvasObject.AddComponent<engine::Canvas>().SetSortingOrder(4);
+    canvasObject.AddComponent<engine::CanvasScaler>();
+    GameObject& panelObject = engine::CreateUIChild(canvasObject, "MainMenu");
+    auto& rect = engine::RectTransform::Of(panelObject);
+    rect.SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    rect.SetSizeDelta(engine::Vec2(0.0f));
+    panelObject.AddComponent<engine::CanvasGroup>();
+    auto& menu = panelObject.AddComponent<Kavrel::Menu::MainMenu>();
+
+    GameObject& levelPanel = engine::CreateUIChild(panelObject, "LevelPanel");
+    auto& panelRect = engine::RectTransform::Of(levelPanel);
+    panelRect.SetAnchors(engine::Vec2(0.5f, 0.78f), engine::Vec2(0.5f, 0.78f));
+    panelRect.SetSizeDelta(engine::Vec2(700.0f, 220.0f));
+    auto& text = levelPanel.AddComponent<engine::Text>();
+    text.SetFontSize(72);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
+    menu.levelPanel = &levelPanel;
+    menu.levelT = &text;
+
+    // The map controls of the game panel start the race: the map holds that button back during a step.
+    if (auto* registry = engine::FindObjectOfType<Vorn::Managers::MainManager>()) {
+        if (Vorn::Managers::MenuManager* menus = registry->MenuManager()) {
+            for (const auto& group : menus->GamePanel()->MapSceneObjects) {
+                if (GameObject* play = group ? group->FindChild("PlayButton") : nullptr) {
+                    menu.playButton = play->GetComponent<engine::Button>();
+                }
+            }
+        }
+    }
+    return menu;
+}
+
+void BuildMapCamera(GameObject& root, Vellox::Menu::MenuCamera& menuCamera) {
+    GameObject& target = root.CreateChild("CameraTarget");
+    menuCamera.cameraTarget = &target.transform();
+    menuCamera.moveCameraTime = 0.6f;
+    menuCamera.moveCameraEase = engine::Ease::InOutSine;
+
+    GameObject& eye = root.CreateChild("MapMainCamera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+    eye.AddComponent<engine::CameraBrain>();
+    GameObject& view = root.CreateChild("MapCamera");
+    auto& camera = view.AddComponent<engine::VirtualCamera>();
+    camera.Follow = &target.transform();
+    view.transform().SetLocalRotation(engine::Quaternion::Euler(55.0f, 0.0f, 0.0f));
+    auto& body = view.AddComponent<engine::FramingTransposer>();
+    body.bindingMode = engine::BindingMode::WorldSpace;
+    body.cameraDistance = 70.0f;
+    body.damping = Vec3(0.4f);
+}
+
+}  // namespace
+
+void BuildChapterMapScene(engine::Scene& scene) {
+    GameObject& root = scene.CreateGameObject("ChapterMap");
+    // Above everything the map starts: the controllers find each other, the chapters take their state,
+    // then the camera moves to the station that state made current.
+    root.AddComponent<Vellox::Initializer>().runInitializer = true;
+    auto& controller = root.CreateChild("MainMenuController").AddComponent<Vorn::Managers::MainMenuController>();
+    controller.mainMenu = &BuildMapPanel(root);
+
+    GameObject& chaptersObject = root.CreateChild("Chapters");
+    auto& chapters = chaptersObject.AddComponent<Vorn::LevelSystem::ChaptersController>();
+    for (int i = 0; i < kMapChapters; ++i) BuildChapter(chaptersObject, i).gameObject().SetActive(false);
+    chapters.GetChapters();
+    controller.chaptersController = &chapters;
+
+    auto& menuCamera = root.CreateChild("MenuCamera").AddComponent<Vellox::Menu::MenuCamera>();
+    controller.menuCamera = &menuCamera;
+    BuildMapCamera(root, menuCamera);
+}
+
+}  // namespace game::content
