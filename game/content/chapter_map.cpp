@@ -110,7 +110,7 @@ ChapterLevel& BuildStation(GameObject& parent, int index, engine::SplineComputer
     return station;
 }
 
-Chapter& BuildChapter(GameObject& parent, int index) {
+Chapter& BuildChapter(GameObject& parent, int index, engine::Transform& cameraAnchor) {
     GameObject& object = parent.CreateChild("Chapter" + std::to_string(index));
     auto& chapter = object.AddComponent<Chapter>();
     chapter.chapterName = kChapterNames[static_cast<size_t>(index)];
@@ -123,10 +123,11 @@ Chapter& BuildChapter(GameObject& parent, int index) {
     drawn.SetWidth(kPathWidth);
     drawn.SetColor(kPathColors[static_cast<size_t>(index)]);
 
-    GameObject& anchor = object.CreateChild("CameraAnchor");
-    auto& follow = anchor.AddComponent<engine::SplinePositioner>();
+    // Every chapter places the one anchor the map camera follows; only the current chapter moves it.
+    auto& follow = pathObject.AddComponent<engine::SplinePositioner>();
     follow.SetSpline(&spline);
-    follow.SetTarget(&anchor.transform());
+    follow.SetTarget(&cameraAnchor);
+    follow.SetApplyRotation(false);
 
     auto& progress = object.AddComponent<Vellox::Menu::ProgressController>();
     progress.progressPath = &drawn;
@@ -177,8 +178,7 @@ Kavrel::Menu::MainMenu& BuildMapPanel(GameObject& root) {
     return menu;
 }
 
-void BuildMapCamera(GameObject& root, Vellox::Menu::MenuCamera& menuCamera) {
-    GameObject& target = root.CreateChild("CameraTarget");
+void BuildMapCamera(GameObject& root, GameObject& target, Vellox::Menu::MenuCamera& menuCamera) {
     menuCamera.cameraTarget = &target.transform();
     menuCamera.moveCameraTime = 0.6f;
     menuCamera.moveCameraEase = engine::Ease::InOutSine;
@@ -207,15 +207,18 @@ void BuildChapterMapScene(engine::Scene& scene) {
     auto& controller = root.CreateChild("MainMenuController").AddComponent<Vorn::Managers::MainMenuController>();
     controller.mainMenu = &BuildMapPanel(root);
 
+    GameObject& anchor = root.CreateChild("CameraAnchor");
     GameObject& chaptersObject = root.CreateChild("Chapters");
     auto& chapters = chaptersObject.AddComponent<Vorn::LevelSystem::ChaptersController>();
-    for (int i = 0; i < kMapChapters; ++i) BuildChapter(chaptersObject, i).gameObject().SetActive(false);
+    for (int i = 0; i < kMapChapters; ++i) {
+        BuildChapter(chaptersObject, i, anchor.transform()).gameObject().SetActive(false);
+    }
     chapters.GetChapters();
     controller.chaptersController = &chapters;
 
     auto& menuCamera = root.CreateChild("MenuCamera").AddComponent<Vellox::Menu::MenuCamera>();
     controller.menuCamera = &menuCamera;
-    BuildMapCamera(root, menuCamera);
+    BuildMapCamera(root, anchor, menuCamera);
 }
 
 }  // namespace game::content

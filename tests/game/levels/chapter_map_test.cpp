@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../../support/game_world.h"
+#include <glm/geometric.hpp>
+
+#include "engine/camera/camera.h"
 #include "engine/core/find_objects.h"
+#include "engine/core/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
@@ -17,6 +21,7 @@
 #include "game/levels/chapter.h"
 #include "game/levels/chapters_controller.h"
 #include "game/levels/main_menu_controller.h"
+#include "game/levels/menu_camera.h"
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
@@ -101,6 +106,16 @@ TEST_F(ChapterMapTest, AWonRaceStepsToTheNextStation) {
     EXPECT_TRUE(IsCurrent(*chapter.GetLevel(2)));
     EXPECT_NEAR(PointerScale(*chapter.GetLevel(2)), chapter.GetLevel(2)->currentLevelPointerSize, 1e-3f);
     EXPECT_EQ(chapter.CurrentLevel(), 2);
+
+    // The map camera has followed its anchor to the new current station.
+    const engine::Vec3 station = chapter.GetLevel(2)->transform().position();
+    const engine::Vec3 anchor = Vorn::Managers::MainMenuController::Current().MenuCamera()->cameraTarget->position();
+    EXPECT_LT(glm::distance(anchor, station), 0.5f);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 onScreen = camera->WorldToScreenPoint(station);
+    EXPECT_GT(onScreen.z, 0.0f);
+    EXPECT_NEAR(onScreen.x, engine::Screen::width() * 0.5f, engine::Screen::width() * 0.2f);
 }
 
 TEST_F(ChapterMapTest, TheLastStationLeadsToTheNextChapterAndTheLastChapterBackToTheFirst) {
