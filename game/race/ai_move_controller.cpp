@@ -31,11 +31,6 @@ const AIDriveData& DriveData(const AIComponentInfo& parts) {
     return *parts.AIDriveData;
 }
 
-Vec3 NormalizedOrZero(const Vec3& v) {
-    const float length = glm::length(v);
-    return length > 1e-5f ? v / length : Vec3(0.0f);
-}
-
 }  // namespace
 
 void AIMoveController::Initialize() {
@@ -122,13 +117,13 @@ void AIMoveController::Drive(float stepLength) {
     targetSpeed += (topSpeed - targetSpeed) * Clamp01(stepLength * acceleration / 100.0f);
 
     const engine::Quat rotation = body.rotation();
-    const Vec3 heading = NormalizedOrZero(rotation * engine::Vector3::forward());
+    const Vec3 heading = engine::Vector3::Normalize(rotation * engine::Vector3::forward());
     const Vec3 goal(heading.x * targetSpeed, -3.0f, heading.z * targetSpeed);
     Vec3 velocity = body.velocity();
     velocity += (goal - velocity) * Clamp01(stepLength * 5.0f);
     body.SetVelocity(velocity);
 
-    const float axisY = NormalizedOrZero(axis).y;
+    const float axisY = engine::Vector3::Normalize(axis).y;
     const float tilt = angle / 5.0f * axisY * data.AnimBlendValueMultiplier;
     blendAnimValue += (tilt - blendAnimValue) * Clamp01(stepLength * data.AnimBlendLerpSpeed);
     if (CharacterAnimatorsController* rider = parts.CharacterAnimatorsController.Get()) {
@@ -138,12 +133,12 @@ void AIMoveController::Drive(float stepLength) {
     const Vec3 position = body.position();
     const Vec3 toCentre = result.position - position;
     if (glm::length(toCentre) > data.LeftRightFixDistance) {
-        leftRightFixSpeed = NormalizedOrZero(toCentre) * data.LeftRightFixMoveSpeed *
+        leftRightFixSpeed = engine::Vector3::Normalize(toCentre) * data.LeftRightFixMoveSpeed *
                             randomizeLeftRightFixSpeed * stepLength * 1000.0f;
     } else {
         leftRightFixSpeed = Vec3(0.0f);
     }
-    blendLeftRightSpeed = NormalizedOrZero(rotation * engine::Vector3::right()) * blendAnimValue * 1000.0f *
+    blendLeftRightSpeed = engine::Vector3::Normalize(rotation * engine::Vector3::right()) * blendAnimValue * 1000.0f *
                           data.LeftRightBlendMoveSpeed * stepLength * randomizeBlendSpeedMultiplier;
 
     leftRightLastTargetSpeed = blendLeftRightSpeed + leftRightFixSpeed;

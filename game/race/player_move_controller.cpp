@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math/vector.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/core/game_classes_references.h"
@@ -71,9 +72,7 @@ void PlayerMoveController::ApplySteering() {
     engine::Rigidbody& body = playerRigidbody.Checked();
     speedLeftRightMultiplier = std::min(glm::length(body.velocity()) / 50.0f, 1.0f);
 
-    engine::Vec3 right = body.rotation() * engine::Vec3(1.0f, 0.0f, 0.0f);
-    const float length = glm::length(right);
-    right = length > 1e-5f ? right / length : engine::Vec3(0.0f);
+    const engine::Vec3 right = engine::Vector3::Normalize(body.rotation() * engine::Vec3(1.0f, 0.0f, 0.0f));
     const float strength =
         blendAnimValue * speedLeftRightMultiplier * 1000.0f * playerData->LeftRightMoveSpeed * engine::Time::fixedDeltaTime();
     body.AddForce(right * strength, engine::ForceMode::Acceleration);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/math/mathf.h"
+#include "engine/core/math/vector.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -24,12 +25,6 @@
 namespace {
 
 Vorn::Managers::Events::EventManager& Bus() { return *Vorn::Managers::MainManager::Instance()->EventManager(); }
-
-// The direction, or zero when it is too short to have one.
-engine::Vec3 NormalizedOrZero(const engine::Vec3& v) {
-    const float length = glm::length(v);
-    return length > 1e-5f ? v / length : engine::Vec3(0.0f);
-}
 
 constexpr float kSmokeSeconds = 2.0f;
 constexpr float kStartSmokeTopSpeed = 20.0f;
@@ -155,7 +150,7 @@ void PlayerSpeedController::ApplySpeed() {
     }
 
     engine::Rigidbody& body = playerRigidbody.Checked();
-    const engine::Vec3 heading = NormalizedOrZero(body.rotation() * engine::Vec3(0.0f, 0.0f, 1.0f));
+    const engine::Vec3 heading = engine::Vector3::Normalize(body.rotation() * engine::Vec3(0.0f, 0.0f, 1.0f));
     const engine::Vec3 goalVelocity(heading.x * targetSpeed, -2.0f, heading.z * targetSpeed);
     engine::Vec3 velocity = body.velocity();
     velocity += (goalVelocity - velocity) * std::clamp(step * 5.0f, 0.0f, 1.0f);
