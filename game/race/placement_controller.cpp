@@ -11,6 +11,10 @@ void PlacementController::Initialize() {
     for (DriverInfo* driver : engine::FindObjectsOfType<DriverInfo>()) driverInfos.emplace_back(driver);
     placementDriverInfos.reserve(driverInfos.size());
     baseDriverInfo.reserve(driverInfos.size());
+    placementStrings.clear();
+    for (size_t place = 1; place <= driverInfos.size(); ++place) {
+        placementStrings.push_back(GetPlacementString(static_cast<int>(place)));
+    }
     gameActive = true;
 }
 
@@ -39,8 +43,7 @@ void PlacementController::PlacementUpdate() {
     for (size_t index = 0; index < count; ++index) {
         DriverInfo* leader = GetMaxSplineCompletedValue();
         placementDriverInfos.push_back(leader);
-        const int place = static_cast<int>(index) + 1;
-        leader->SetPlacement(place, GetPlacementString(place));
+        leader->SetPlacement(static_cast<int>(index) + 1, placementStrings[index]);
     }
 }
 

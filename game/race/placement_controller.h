@@ -25,5 +25,6 @@ private:
     std::vector<engine::Ref<DriverInfo>> driverInfos;
     std::vector<DriverInfo*> placementDriverInfos;  // rebuilt every frame into kept storage
     std::vector<DriverInfo*> baseDriverInfo;
+    std::vector<std::string> placementStrings;  // the text of every place, made once
     bool gameActive = false;
 };
