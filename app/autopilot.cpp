@@ -172,7 +172,7 @@ void Autopilot::Race(GameClassesReferences& level) {
     if (!player.SplineInfos) return;
     const engine::Rigidbody& body = infos.PlayerRigidbody.Checked();
     const float roadWidth = level.LevelInfo ? level.LevelInfo->RoadWidths : 10.0f;
-    const float target = PickLine(level, player, roadWidth);
+    const float target = PickLine(player, roadWidth);
     const float lateral = Lateral(body.position(), *player.SplineInfos);
     const float lateralSpeed = glm::dot(body.velocity(), player.SplineInfos->right);
     steer_ += (SteerToward(lateral, lateralSpeed, target) - steer_) * kThumbEase;
@@ -185,7 +185,7 @@ void Autopilot::Race(GameClassesReferences& level) {
     MoveTo(base + engine::Vec2(value * radius, 0.0f));
 }
 
-float Autopilot::PickLine(GameClassesReferences&, const DriverInfo& player, float roadWidth) {
+float Autopilot::PickLine(const DriverInfo& player, float roadWidth) {
     const float limit = std::max(0.0f, roadWidth - 4.0f);
     const double here = player.SplineInfos->percent;
     float goal = 0.0f;
