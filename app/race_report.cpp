@@ -21,8 +21,8 @@ void RaceReport::Attach() {
     if (attached_) return;
     // Looked up without the registry's own accessor, which would make a registry before the boot does.
     auto* main = engine::FindObjectOfType<Vorn::Managers::MainManager>();
-    if (!main || !main->EventManager()) return;
-    auto& bus = *main->EventManager();
+    if (!main || !main->HasEventManager()) return;
+    auto& bus = main->EventManager();
     bus.Register(EventTypes::LevelStart, Callback(this, &RaceReport::LevelStart), false);
     bus.Register(EventTypes::LevelSuccess, Callback(this, &RaceReport::LevelSuccess), false);
     bus.Register(EventTypes::LevelLoaded, Callback(this, &RaceReport::LevelLoaded), false);

@@ -273,7 +273,7 @@ public:
     }
 
     static Vorn::Managers::Events::EventManager& Bus() {
-        return *Vorn::Managers::MainManager::Instance()->EventManager();
+        return Vorn::Managers::MainManager::Instance()->EventManager();
     }
 
     Application app;

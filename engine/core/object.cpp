@@ -18,6 +18,8 @@ std::vector<ObjectSlot> objectSlots;
 }
 }  // namespace detail
 
+Object* Object::Find(ObjectId id) { return detail::FindObject(id); }
+
 class ObjectTable {
 public:
     static ObjectId Allocate(Object* object) {

@@ -29,8 +29,6 @@ inline Object* FindObject(ObjectId id) {
 [[noreturn]] void ThrowNoneRef(const std::type_info& type);
 }  // namespace detail
 
-inline Object* Object::Find(ObjectId id) { return detail::FindObject(id); }
-
 template <class T>
 class Ref {
 public:

@@ -112,15 +112,14 @@ void AudioManager::CheckMusic() {
 
 void AudioManager::RegisterHandlers() {
     using Cb = EventManager::SimpleCallback;
-    EventManager* events = MainManager::Instance()->EventManager();
-    if (!events) throw engine::NullReferenceError("the registry has no event manager");
-    events->Register(EventTypes::LevelStart, Cb(this, &AudioManager::OnLevelStart), false);
-    events->Register(EventTypes::LevelFail, Cb(this, &AudioManager::MusicFreqLow), false);
-    events->Register(EventTypes::LevelSuccess, Cb(this, &AudioManager::MusicFreqLow), false);
-    events->Register(EventTypes::OnRestartClick, Cb(this, &AudioManager::MusicFreqLow), false);
-    events->Register(EventTypes::LevelLoaded, Cb(this, &AudioManager::OnLevelLoaded), false);
-    events->Register(EventTypes::OnPause, Cb(this, &AudioManager::OnPause), false);
-    events->Register(EventTypes::OnResume, Cb(this, &AudioManager::OnResume), false);
+    EventManager& events = MainManager::Instance()->EventManager();
+    events.Register(EventTypes::LevelStart, Cb(this, &AudioManager::OnLevelStart), false);
+    events.Register(EventTypes::LevelFail, Cb(this, &AudioManager::MusicFreqLow), false);
+    events.Register(EventTypes::LevelSuccess, Cb(this, &AudioManager::MusicFreqLow), false);
+    events.Register(EventTypes::OnRestartClick, Cb(this, &AudioManager::MusicFreqLow), false);
+    events.Register(EventTypes::LevelLoaded, Cb(this, &AudioManager::OnLevelLoaded), false);
+    events.Register(EventTypes::OnPause, Cb(this, &AudioManager::OnPause), false);
+    events.Register(EventTypes::OnResume, Cb(this, &AudioManager::OnResume), false);
 }
 
 void AudioManager::PlayAudio(AudioID audioEnum) {

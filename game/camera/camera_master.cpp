@@ -155,12 +155,7 @@ void CameraMaster::UpdateFov() {
 }
 
 void CameraMaster::RegisterEventHandler(EventTypes eventType, std::unique_ptr<CameraEventBinding> binding) {
-    Vorn::Managers::MainManager* registry = Vorn::Managers::MainManager::Instance();
-    Vorn::Managers::Events::EventManager* bus = registry ? registry->EventManager() : nullptr;
-    if (!bus)
-        throw engine::InvalidOperationError(
-            "the director's events need the event manager, which is not made yet");
-    bus->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         eventType,
         Vorn::Managers::Events::EventManager::SimpleCallback(binding.get(), &CameraEventBinding::Raise),
         true);

@@ -20,7 +20,7 @@ using Events::EventManager;
 using Events::LevelLoadedArgs;
 
 void GameManager::Initialize() {
-    EventManager& events = *MainManager::Instance()->EventManager();
+    EventManager& events = MainManager::Instance()->EventManager();
     events.Register(EventTypes::LevelRestart, EventManager::SimpleCallback(this, &GameManager::LoadLevel), false);
     events.Register(EventTypes::LevelFinish, EventManager::SimpleCallback(this, &GameManager::LoadLevel), false);
     events.Register(EventTypes::LevelSuccess, EventManager::SimpleCallback(this, &GameManager::LevelSuccess), false);
@@ -55,7 +55,7 @@ void GameManager::StartGame() {
 
 void GameManager::StartGame(EventArgs*) {
     Events::EventRunner::LevelStart();
-    MainManager::Instance()->EventManager()->Unregister(
+    MainManager::Instance()->EventManager().Unregister(
         EventTypes::OnHoldStart,
         EventManager::SimpleCallback(this, static_cast<void (GameManager::*)(EventArgs*)>(&GameManager::StartGame)));
 }

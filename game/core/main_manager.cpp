@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
+#include "engine/core/errors.h"
 #include "engine/core/find_objects.h"
 #include "engine/core/scene_manager.h"
 #include "engine/sched/coroutine.h"
@@ -35,6 +36,12 @@ PoolingManager* MainManager::PoolingManager() const { return poolingManager.Get(
 CurrencyDropManager* MainManager::CurrencyDropManager() const { return currencyDropManager.Get(); }
 
 MenuManager* MainManager::MenuManager() const { return menuManager.Get(); }
+
+Events::EventManager& MainManager::EventManager() const {
+    if (!eventManager)
+        throw engine::NullReferenceError("the registry has no event manager: its boot did not get as far as making it");
+    return *eventManager;
+}
 
 void MainManager::SetMenuManager(::Vorn::Managers::MenuManager* menu) { menuManager = menu; }
 

@@ -69,7 +69,10 @@ public:
     ::Vorn::Managers::MenuManager* MenuManager() const;
     void SetMenuManager(::Vorn::Managers::MenuManager* menu);
     ::Vorn::Managers::CurrencyManager* CurrencyManager() const { return currencyManager; }
-    ::Vorn::Managers::Events::EventManager* EventManager() const { return eventManager.get(); }
+    // The event bus; a failed boot step may have left the registry without one, which is an error here
+    // rather than a null dereference in whichever part asks first.
+    ::Vorn::Managers::Events::EventManager& EventManager() const;
+    bool HasEventManager() const { return eventManager != nullptr; }
     ::Vorn::Managers::AssetManager* AssetManager() const { return assetManager; }
     ::Vorn::Managers::ShopManager* ShopManager() const { return shopManager; }
     ::Vorn::Managers::SDKManager* SdkManager() const;

@@ -16,9 +16,8 @@ void Currency::Initialize(int32_t cId) {
     currencyId = cId;
     if (resetOnLevelChange) {
         // Its stored key is never read: the designer's start value holds until the first level load.
-        EventManager* bus = MainManager::Instance()->EventManager();
-        if (!bus) throw engine::NullReferenceError("the registry has no event manager");
-        bus->Register(::EventTypes::LevelLoaded, EventManager::SimpleCallback(this, &Currency::Reset),
+        EventManager& bus = MainManager::Instance()->EventManager();
+        bus.Register(::EventTypes::LevelLoaded, EventManager::SimpleCallback(this, &Currency::Reset),
                       false);
         return;
     }

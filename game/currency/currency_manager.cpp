@@ -26,11 +26,10 @@ const CurrencyArgs& Record(Events::EventArgs* eventArgs) {
 }  // namespace
 
 void CurrencyManager::Initialize() {
-    EventManager* bus = MainManager::Instance()->EventManager();
-    if (!bus) throw engine::NullReferenceError("the registry has no event manager");
-    bus->Register(EventTypes::CurrencyEarned, EventManager::SimpleCallback(this, &CurrencyManager::EarnMoney),
+    EventManager& bus = MainManager::Instance()->EventManager();
+    bus.Register(EventTypes::CurrencyEarned, EventManager::SimpleCallback(this, &CurrencyManager::EarnMoney),
                   false);
-    bus->Register(EventTypes::CurrencySpent, EventManager::SimpleCallback(this, &CurrencyManager::SpendMoney),
+    bus.Register(EventTypes::CurrencySpent, EventManager::SimpleCallback(this, &CurrencyManager::SpendMoney),
                   false);
     for (size_t i = 0; i < currencies.size(); ++i) currencies[i].Initialize(static_cast<int32_t>(i));
 }

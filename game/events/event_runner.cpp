@@ -12,11 +12,7 @@ namespace Vorn::Managers::Events {
 
 namespace {
 
-EventManager& Bus() {
-    EventManager* manager = MainManager::Instance()->EventManager();
-    if (!manager) throw engine::NullReferenceError("the registry has no event manager");
-    return *manager;
-}
+EventManager& Bus() { return MainManager::Instance()->EventManager(); }
 
 }  // namespace
 

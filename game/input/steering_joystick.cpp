@@ -29,7 +29,7 @@ void SteeringJoystick::Awake() {
 
 void SteeringJoystick::Initialize() {
     using Vorn::Managers::Events::EventManager;
-    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::LevelLoaded, EventManager::SimpleCallback(this, &SteeringJoystick::LevelLoaded), false);
     FitRadiusToCanvas();
 }

@@ -101,7 +101,7 @@ void LevelManager::LoadLevel() {
 void LevelManager::SceneLoaded() {
     LevelLoadedArgs args(loopStartIndex, static_cast<int32_t>(scenes.size()), isRandomAfterFinish, true,
                          useManagerSceneLightingSettings);
-    MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::LevelLoaded, &args);
+    MainManager::Instance()->EventManager().InvokeEvent(EventTypes::LevelLoaded, &args);
 }
 
 void LevelManager::TemplateLoaded() {
@@ -123,7 +123,7 @@ void LevelManager::TemplateLoaded() {
     engine::SceneManager::MoveGameObjectToScene(instance, scene.Checked());
     LevelLoadedArgs args(loopStartIndex, static_cast<int32_t>(levelTemplates.size()), isRandomAfterFinish, false,
                          useManagerSceneLightingSettings);
-    registry.EventManager()->InvokeEvent(EventTypes::LevelLoaded, &args);
+    registry.EventManager().InvokeEvent(EventTypes::LevelLoaded, &args);
 }
 
 std::string LevelManager::NameFromPath(std::string_view buildPath) {

@@ -62,11 +62,10 @@ void PoolingManager::Initialize() {
     size_t made = 0;
     for (const Pool::PoolObject& kind : poolingData->poolObjects) made += static_cast<size_t>(std::max(0, kind.objectCount));
     parentsChangedPoolObjects.reserve(made);
-    Events::EventManager* events = MainManager::Instance()->EventManager();
-    if (!events) throw engine::NullReferenceError("the registry has no event manager");
+    Events::EventManager& events = MainManager::Instance()->EventManager();
     using Cb = Events::EventManager::SimpleCallback;
-    events->Register(EventTypes::LevelRestart, Cb(this, &PoolingManager::ResetPool), false);
-    events->Register(EventTypes::LevelFinish, Cb(this, &PoolingManager::ResetPool), false);
+    events.Register(EventTypes::LevelRestart, Cb(this, &PoolingManager::ResetPool), false);
+    events.Register(EventTypes::LevelFinish, Cb(this, &PoolingManager::ResetPool), false);
 }
 
 engine::GameObject* PoolingManager::TakeOrCreate(PoolID poolId, const engine::Vec3& position,

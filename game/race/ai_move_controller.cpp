@@ -41,7 +41,7 @@ void AIMoveController::Initialize() {
     EnemyStartDatas = difficulty->GetEnemyStartDatas();
     result = engine::SplineSample{};
     using Vorn::Managers::Events::EventManager;
-    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::LevelStart, EventManager::SimpleCallback(this, &AIMoveController::LevelStart), true);
     trackSpline = level.TrackSpline;
     aIComponentInfo = GetComponent<AIComponentInfo>();

@@ -22,5 +22,5 @@ void DriverInfo::SetPlacement(int32_t newValue, const std::string& newPlacementS
         return;
     }
     Vorn::Managers::Events::StringArgs args(PlacementString);
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerPlacement, &args);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerPlacement, &args);
 }

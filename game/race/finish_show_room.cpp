@@ -9,7 +9,7 @@
 #include "game/race/player_component_infos.h"
 
 void FinishShowRoom::Initialize() {
-    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::LevelSuccess, Vorn::Managers::Events::EventManager::SimpleCallback(this, &FinishShowRoom::LevelSuccess),
         true);
 }
@@ -23,7 +23,7 @@ void FinishShowRoom::LevelSuccess(EventArgs*) {
                     if (engine::GameObject* room = showRoom.Get()) room->SetActive(true);
                     tableTimer.Dispose();
                     tableTimer = engine::Observable::Timer(kTableDelay, [] {
-                                     Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(
+                                     Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(
                                          EventTypes::PlacementUIOpen, nullptr);
                                  }).AddTo(*this);
                 }).AddTo(*this);

@@ -8,7 +8,7 @@
 
 namespace {
 
-Vorn::Managers::Events::EventManager& Bus() { return *Vorn::Managers::MainManager::Instance()->EventManager(); }
+Vorn::Managers::Events::EventManager& Bus() { return Vorn::Managers::MainManager::Instance()->EventManager(); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ void PlayerInputListener::Update() {
 void PlayerInputListener::OnPointerDown() {
     const float now = engine::Time::time();
     if (now - lastTime < doubleTapCheckTime) {
-        Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+        Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     }
     lastTime = now;
 }

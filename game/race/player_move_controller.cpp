@@ -30,7 +30,7 @@ void FingerHaptic() {
 void PlayerMoveController::Initialize() {
     using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
     auto& main = *Vorn::Managers::MainManager::Instance();
-    auto& bus = *main.EventManager();
+    auto& bus = main.EventManager();
     bus.Register(EventTypes::LevelStart, Callback(this, &PlayerMoveController::LevelStart), false);
     bus.Register(EventTypes::LevelSuccess, Callback(this, &PlayerMoveController::LevelEnded), false);
     bus.Register(EventTypes::LevelFail, Callback(this, &PlayerMoveController::LevelEnded), false);

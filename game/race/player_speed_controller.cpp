@@ -24,7 +24,7 @@
 
 namespace {
 
-Vorn::Managers::Events::EventManager& Bus() { return *Vorn::Managers::MainManager::Instance()->EventManager(); }
+Vorn::Managers::Events::EventManager& Bus() { return Vorn::Managers::MainManager::Instance()->EventManager(); }
 
 constexpr float kSmokeSeconds = 2.0f;
 constexpr float kStartSmokeTopSpeed = 20.0f;

@@ -14,7 +14,7 @@ void Show(const engine::Ref<engine::GameObject>& hint, bool shown) {
 
 void TutorialController::Initialize() {
     using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
-    auto& bus = *Vorn::Managers::MainManager::Instance()->EventManager();
+    auto& bus = Vorn::Managers::MainManager::Instance()->EventManager();
     // Not dropped at level end: the bus skips these once the level's objects are gone.
     bus.Register(EventTypes::LevelLoaded, Callback(this, &TutorialController::LevelLoaded), false);
     bus.Register(EventTypes::StartTutorialOpen, Callback(this, &TutorialController::StartTutorialOpen), false);

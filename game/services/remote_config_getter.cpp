@@ -10,9 +10,8 @@
 using Vorn::Managers::Events::EventManager;
 
 void RemoteConfigGetter::Initialize() {
-    EventManager* events = Vorn::Managers::MainManager::Instance()->EventManager();
-    if (!events) throw engine::NullReferenceError("the registry has no event manager");
-    events->Register(EventTypes::LevelLoaded,
+    EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
+    events.Register(EventTypes::LevelLoaded,
                      EventManager::SimpleCallback(this, &RemoteConfigGetter::OnLevelLoaded), false);
     GetVariablesFromRemote();
 }

@@ -10,13 +10,12 @@ using Events::EventManager;
 
 void SDKManager::Initialize() {
     if (isInitialized) return;
-    EventManager* events = MainManager::Instance()->EventManager();
-    if (!events) throw engine::NullReferenceError("the registry has no event manager");
-    events->Register(EventTypes::LevelStart,
+    EventManager& events = MainManager::Instance()->EventManager();
+    events.Register(EventTypes::LevelStart,
                      EventManager::SimpleCallback(this, &SDKManager::LogLevelStartEvent), false);
-    events->Register(EventTypes::LevelFail,
+    events.Register(EventTypes::LevelFail,
                      EventManager::SimpleCallback(this, &SDKManager::LogLevelFailEvent), false);
-    events->Register(EventTypes::LevelSuccess,
+    events.Register(EventTypes::LevelSuccess,
                      EventManager::SimpleCallback(this, &SDKManager::LogLevelCompleteEvent), false);
     isInitialized = true;
 }

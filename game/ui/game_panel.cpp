@@ -33,11 +33,11 @@ void GamePanel::Initialize() {
     PanelManager::Initialize();
     Appear(nullptr);
     MainManager* registry = MainManager::Instance();
-    EventManager* events = registry->EventManager();
+    EventManager& events = registry->EventManager();
     using Cb = EventManager::SimpleCallback;
-    events->Register(EventTypes::CurrencySpent, Cb(this, &GamePanel::SpendMoney), false);
-    events->Register(EventTypes::CurrencyEarned, Cb(this, &GamePanel::SpendMoney), false);
-    events->Register(EventTypes::LevelLoaded, Cb(this, &GamePanel::LevelLoaded), false);
+    events.Register(EventTypes::CurrencySpent, Cb(this, &GamePanel::SpendMoney), false);
+    events.Register(EventTypes::CurrencyEarned, Cb(this, &GamePanel::SpendMoney), false);
+    events.Register(EventTypes::LevelLoaded, Cb(this, &GamePanel::LevelLoaded), false);
     std::vector<Currencies::Currency>& currencies = Currencies().currencies;
     for (Currencies::Currency& currency : currencies) {
         if (!registry->AssetManager()) throw engine::NullReferenceError("the registry has no asset manager");

@@ -42,7 +42,7 @@ void MenuManager::Initialize() {
     successPanel.Checked().Initialize();
     loadingPanel.Checked().Initialize();
 
-    EventManager& events = *MainManager::Instance()->EventManager();
+    EventManager& events = MainManager::Instance()->EventManager();
     auto on = [&](EventTypes type, void (MenuManager::*handler)(EventArgs*)) {
         events.Register(type, EventManager::SimpleCallback(this, handler), false);
     };
@@ -63,7 +63,7 @@ void MenuManager::Initialize() {
 
 void MenuManager::Restart() {
     MainManager::Instance()->loadType = LoadType::Level;
-    MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::OnRestartClick, nullptr);
+    MainManager::Instance()->EventManager().InvokeEvent(EventTypes::OnRestartClick, nullptr);
     Events::EventRunner::LoadSceneStart(false);
 }
 

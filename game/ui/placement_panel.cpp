@@ -28,7 +28,7 @@ void PlacementRankPanel::SetPanel(const std::string& name, const std::string& ti
 void PlacementPanel::Initialize() {
     PanelManager::Initialize();
     using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
-    Vorn::Managers::Events::EventManager& events = *Vorn::Managers::MainManager::Instance()->EventManager();
+    Vorn::Managers::Events::EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
     events.Register(EventTypes::LevelSuccess, Callback(this, &PlacementPanel::LevelSuccess), false);
     events.Register(EventTypes::LevelLoaded, Callback(this, &PlacementPanel::ClosePanel), false);
     events.Register(EventTypes::PlacementUIOpen, Callback(this, &PlacementPanel::PlacementUIOpen), false);

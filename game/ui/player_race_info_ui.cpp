@@ -40,7 +40,7 @@ void PlayerRaceInfoUI::Initialize() {
     levelText.Checked().SetText(counter > 1 ? Vorn::Managers::Menu::LevelLabel(counter - 1) : "TUTORIAL");
 
     using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
-    Vorn::Managers::Events::EventManager& events = *Vorn::Managers::MainManager::Instance()->EventManager();
+    Vorn::Managers::Events::EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
     events.Register(EventTypes::LevelLoaded, Callback(this, &PlayerRaceInfoUI::LevelLoaded), true);
     events.Register(EventTypes::PlayerSpeed, Callback(this, &PlayerRaceInfoUI::PlayerCarSpeed), true);
     events.Register(EventTypes::PlayerPlacement, Callback(this, &PlayerRaceInfoUI::PlayerPlacement), true);

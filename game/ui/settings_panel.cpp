@@ -14,7 +14,7 @@ Vorn::Managers::SettingsManager& Settings() {
     return *settings;
 }
 void Raise(EventTypes type, Vorn::Managers::Events::EventArgs* args = nullptr) {
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(type, args);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(type, args);
 }
 }  // namespace
 

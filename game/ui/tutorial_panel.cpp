@@ -14,7 +14,7 @@ ControllerType TutorialPanel::controllerType() const {
 
 void TutorialPanel::Initialize() {
     PanelManager::Initialize();
-    EventManager& events = *Vorn::Managers::MainManager::Instance()->EventManager();
+    EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
     events.Register(EventTypes::LevelStart, EventManager::SimpleCallback(this, &TutorialPanel::LevelStart), false);
     events.Register(EventTypes::LevelFinish, EventManager::SimpleCallback(this, &TutorialPanel::ShowAgain), false);
     events.Register(EventTypes::LevelRestart, EventManager::SimpleCallback(this, &TutorialPanel::ShowAgain), false);

@@ -11,7 +11,7 @@
 void PostProcessingController::Initialize() {
     playerData = GameClassesReferences::Instance.Checked().PlayerComponentInfos.Checked().PlayerData;
     using Vorn::Managers::Events::EventManager;
-    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::PlayerSpeed,
         EventManager::SimpleCallback(this, &PostProcessingController::PlayerSpeedChange), true);
 }

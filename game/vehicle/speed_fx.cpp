@@ -22,7 +22,7 @@ constexpr float kLeavingSpeed = 2.0f;
 void SpeedFx::Initialize() {
     playerData = GameClassesReferences::Instance.Checked().PlayerComponentInfos.Checked().PlayerData;
     using Vorn::Managers::Events::EventManager;
-    Vorn::Managers::MainManager::Instance()->EventManager()->Register(
+    Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::PlayerSpeed, EventManager::SimpleCallback(this, &SpeedFx::SetSpeedFx), true);
     fx.Checked();
 }

@@ -37,7 +37,7 @@ public:
         auto* registry = engine::FindObjectOfType<MainManager>();
         if (!registry) return;
         using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
-        auto& bus = *registry->EventManager();
+        auto& bus = registry->EventManager();
         bus.Register(EventTypes::LevelSuccess, Callback(this, &LoopWatcher::LevelSuccess), false);
         bus.Register(EventTypes::LevelLoaded, Callback(this, &LoopWatcher::LevelLoaded), false);
         bus.Register(EventTypes::LevelStart, Callback(this, &LoopWatcher::LevelStart), false);

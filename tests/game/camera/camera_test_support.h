@@ -65,7 +65,7 @@ protected:
         layer.priority = priority;
         return layer;
     }
-    void Raise(EventTypes type) { registry->EventManager()->InvokeEvent(type, nullptr); }
+    void Raise(EventTypes type) { registry->EventManager().InvokeEvent(type, nullptr); }
     void RunSeconds(float seconds) { app.RunFrames(int(seconds * 60.0f + 0.5f)); }
 
     engine::Application app;  // headless, 1/60 s per frame

@@ -49,7 +49,7 @@ TEST_F(DirectorEventsTest, EveryBindingIsAnAutoUnregisteredListenerOfItsEvent) {
                       {EventTypes::LevelSuccess, EventTypes::PlayerUsingNos}};
     director->cameras = {state};
     director->OnSceneLoadComplete();
-    const auto& sweep = registry->EventManager()->AutoUnregisterEvents();
+    const auto& sweep = registry->EventManager().AutoUnregisterEvents();
     ASSERT_EQ(sweep.size(), 4u);
     EXPECT_EQ(sweep[0].eventType, EventTypes::LevelSuccess);
     EXPECT_EQ(sweep[1].eventType, EventTypes::PlayerUsingNos);

@@ -130,7 +130,7 @@ TEST_F(EventRunnerTest, AListenersErrorReachesTheCallerOfTheRaiser) {
 
 TEST_F(EventRunnerTest, TheRunnerUsesTheEventManagerTheRegistryHoldsAtTheCall) {
     MainManager& registry = *MainManager::Instance();
-    ASSERT_EQ(registry.EventManager(), bus);
+    ASSERT_EQ(&registry.EventManager(), bus);
     registry.eventManager = std::make_unique<EventManager>();
     registry.eventManager->Initialize();
     bus = nullptr;

@@ -231,9 +231,9 @@ TEST_F(AIMoveControllerTest, LevelStartStartsTheDriveAndPuffsTheSmokeForTwoSecon
 TEST_F(AIMoveControllerTest, TheStartListenerGoesAtTheLevelsEnd) {
     rig.AddOpponent(Vec3(0, 0, 10));
     rig.Initialize();
-    const size_t before = rig.registry->EventManager()->Listeners(EventTypes::LevelStart)->size();
-    rig.registry->EventManager()->AutoUnregister(nullptr);
-    EXPECT_EQ(rig.registry->EventManager()->Listeners(EventTypes::LevelStart)->size(), before - 1);
+    const size_t before = rig.registry->EventManager().Listeners(EventTypes::LevelStart)->size();
+    rig.registry->EventManager().AutoUnregister(nullptr);
+    EXPECT_EQ(rig.registry->EventManager().Listeners(EventTypes::LevelStart)->size(), before - 1);
 }
 
 // The speed model, stepped by hand at a chosen step length.

@@ -37,7 +37,7 @@ public:
 
 private:
     static Vorn::Managers::Events::EventManager& Bus() {
-        return *Vorn::Managers::MainManager::Instance()->EventManager();
+        return Vorn::Managers::MainManager::Instance()->EventManager();
     }
     void Record(EventArgs* args) {
         ++count;

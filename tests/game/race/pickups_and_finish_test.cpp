@@ -112,7 +112,7 @@ TEST_F(TutorialPointTest, ThePointSlowsTheGameUntilADoubleTapFiresTheNos) {
     point.PlayerContact();
     EXPECT_EQ(opened.count, 1);
 
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     EXPECT_EQ(closed.count, 1);
     EXPECT_EQ(burning.count, 1);
     world.RunSeconds(0.7);

@@ -57,11 +57,11 @@ TEST_F(PlayerSpeedTest, ABurnUsesTheReserveUpAndEndsAtExactlyZero) {
     EventRecorder stopped(EventTypes::PlayerStopUsingNos);
     const float expected = 10.0f / Data().UsedNosPerSec;
     const float start = engine::Time::time();
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     EXPECT_EQ(started.count, 1);
     EXPECT_TRUE(Speed().usingNosNow());
     // A second double tap during the burn changes nothing.
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     EXPECT_EQ(started.count, 1);
     while (stopped.count == 0 && engine::Time::time() - start < expected + 1.0f) RunFrames(1);
     ASSERT_EQ(stopped.count, 1);
@@ -71,7 +71,7 @@ TEST_F(PlayerSpeedTest, ABurnUsesTheReserveUpAndEndsAtExactlyZero) {
     EXPECT_EQ(nos.values.back(), 0.0f);
     EXPECT_LT(nos.order.back(), stopped.order.back());
     // With the reserve empty a double tap is ignored.
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     EXPECT_EQ(started.count, 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(PlayerSpeedTest, DuringABurnTheCarGainsTowardTheBoostedTopEvenWithTheFing
     world.RunSeconds(1.0);
     input.PointerUp();
     RunFrames(2);
-    Vorn::Managers::MainManager::Instance()->EventManager()->InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::PlayerDoubleTap, nullptr);
     const float before = Speed().TargetSpeed();
     world.RunSeconds(2.0);
     ASSERT_TRUE(Speed().usingNosNow());

@@ -14,7 +14,7 @@ using Vorn::Managers::Events::EventManager;
 size_t ListenersOf(EventTypes type, SDKManager& sdk) {
     size_t count = 0;
     for (const EventManager::SimpleCallback& callback :
-         *BootedGame::Registry().EventManager()->Listeners(type)) {
+         *BootedGame::Registry().EventManager().Listeners(type)) {
         if (callback.ReceiverObject() == &sdk) ++count;
     }
     return count;
@@ -37,7 +37,7 @@ TEST(SDKManagerTest, TheBootRegistersItsHandlersOnceForTheRun) {
     // The handlers take whatever the events carry and report it nowhere (the menu manager's own
     // "Fail" line on the same event is not theirs).
     engine::LogCapture log;
-    BootedGame::Registry().EventManager()->InvokeEvent(EventTypes::LevelFail, nullptr);
+    BootedGame::Registry().EventManager().InvokeEvent(EventTypes::LevelFail, nullptr);
     Vorn::Managers::Events::IntArgs level(3);
     sdk->LogLevelStartEvent(&level);
     sdk->LogLevelCompleteEvent(nullptr);

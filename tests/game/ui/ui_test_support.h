@@ -62,7 +62,7 @@ protected:
     }
 
     static Vorn::Managers::MainManager& Registry() { return *Vorn::Managers::MainManager::Instance(); }
-    static Vorn::Managers::Events::EventManager& Events() { return *Registry().EventManager(); }
+    static Vorn::Managers::Events::EventManager& Events() { return Registry().EventManager(); }
     static void Raise(EventTypes type, Vorn::Managers::Events::EventArgs* args = nullptr) {
         Events().InvokeEvent(type, args);
     }
