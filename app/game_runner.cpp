@@ -110,6 +110,7 @@ int RunGame(const Options& options) {
                 return report.movedOnSinceLastRace() ||
                        engine::Time::unscaledTime() - report.lastFinishTime() > kAfterLastRaceSeconds;
             });
+            if (!application.quitError().empty()) status = kExitBootFailure;
         }
     }
     eventLog.reset();

@@ -48,6 +48,20 @@ void Application::Quit() {
 
 bool Application::isQuitting() { return current_ && current_->quitRequested_; }
 
+void Application::QuitWithError(const std::string& reason) {
+    if (!current_) return;
+    if (current_->quitError_.empty()) {
+        current_->quitError_ = reason.empty() ? std::string("the game cannot go on") : reason;
+        Log::Error("{}", current_->quitError_);
+    }
+    current_->quitRequested_ = true;
+}
+
+const std::string& Application::quitError() {
+    static const std::string none;
+    return current_ ? current_->quitError_ : none;
+}
+
 int Application::targetFrameRate() { return current_ ? current_->targetFrameRate_ : -1; }
 
 void Application::SetTargetFrameRate(int framesPerSecond) { Checked().targetFrameRate_ = framesPerSecond; }

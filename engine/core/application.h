@@ -61,6 +61,11 @@ public:
 
     static void Quit();
     static bool isQuitting();
+    // Ends the run because the game cannot go on (a designer asset it needs is broken, say): logs the
+    // reason once and quits; the first reason given is the one kept.
+    static void QuitWithError(const std::string& reason);
+    // The reason given to QuitWithError, or empty when the run was not ended by one.
+    static const std::string& quitError();
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);  // <= 0: as fast as possible
     static int vSyncCount();
@@ -126,6 +131,7 @@ private:
     int vSyncCount_ = 1;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    std::string quitError_;
 };
 
 }  // namespace engine
