@@ -29,12 +29,20 @@ public:
     Ref<Scene> scene() const { return scene_; }
     // Called once when the operation completes; at once when it already has.
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
+    // A refused operation never completes; this says why (an unknown scene, a builder that failed).
+    bool isRefused() const { return !refusal_.empty(); }
+    const std::string& refusal() const { return refusal_; }
+    // Called once when the operation is refused; at once when it already was. Lets a waiter go on
+    // with something else instead of waiting for good.
+    void OnRefused(std::function<void(AsyncOperation&)> callback);
 
 private:
     friend class SceneSystem;
     bool done_ = false;
     Ref<Scene> scene_;
+    std::string refusal_;
     std::vector<std::function<void(AsyncOperation&)>> completed_;
+    std::vector<std::function<void(AsyncOperation&)>> refused_;
 };
 
 using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;

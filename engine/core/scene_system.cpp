@@ -19,6 +19,15 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
     }
 }
 
+void AsyncOperation::OnRefused(std::function<void(AsyncOperation&)> callback) {
+    if (!callback) return;
+    if (isRefused()) {
+        callback(*this);
+    } else if (!done_) {
+        refused_.push_back(std::move(callback));
+    }
+}
+
 SceneSystem::SceneSystem() = default;
 
 SceneSystem::~SceneSystem() { UnloadAllNow(); }
@@ -76,7 +85,7 @@ bool SceneSystem::IsUnloadPending(const Scene* scene) const {
     return false;
 }
 
-Scene* SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
+Scene* SceneSystem::Build(const Entry& entry, LoadSceneMode mode, std::string* failure) {
     if (mode == LoadSceneMode::Single) {
         while (!loaded_.empty()) Unload(loaded_.front().get());
     }
@@ -89,6 +98,7 @@ Scene* SceneSystem::Build(const Entry& entry, LoadSceneMode mode) {
         // A scene whose builder failed is refused like an unknown one: nothing of it ever awakens, and
         // whoever waits for it is never told it arrived.
         Log::Error("cannot load scene '{}': {}", entry.name, DescribeException(e));
+        if (failure) *failure = DescribeException(e);
         unloaded_.push_back(std::move(owned));
         DestroyUnloaded();
         return nullptr;
@@ -118,6 +128,7 @@ AsyncOperationPtr SceneSystem::LoadAsync(std::string_view nameOrPath, LoadSceneM
     const Entry* entry = FindEntry(nameOrPath);
     if (!entry) {
         Log::Error("cannot load scene '{}': no scene of that name or path is registered", nameOrPath);
+        operation->refusal_ = "no scene of that name or path is registered";
         return operation;
     }
     pending_.push_back(Pending{operation, static_cast<uint64_t>(Time::frameCount()), entry, mode, {}});
@@ -174,12 +185,30 @@ void SceneSystem::Complete(AsyncOperation& operation, Scene* scene) {
     }
 }
 
+void SceneSystem::Refuse(AsyncOperation& operation, std::string reason) {
+    operation.refusal_ = reason.empty() ? std::string("refused") : std::move(reason);
+    auto callbacks = std::move(operation.refused_);
+    operation.refused_.clear();
+    for (auto& callback : callbacks) {
+        try {
+            callback(operation);
+        } catch (const std::exception& e) {
+            Log::Error("{} in a scene operation's refusal", DescribeException(e));
+        }
+    }
+}
+
 void SceneSystem::Advance(uint64_t frame) {
     while (!pending_.empty() && pending_.front().frame < frame) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         if (next.load) {
-            if (Scene* scene = Build(*next.load, next.mode)) Complete(*next.operation, scene);
+            std::string failure;
+            if (Scene* scene = Build(*next.load, next.mode, &failure)) {
+                Complete(*next.operation, scene);
+            } else {
+                Refuse(*next.operation, std::move(failure));
+            }
         } else {
             Scene* scene = next.unload.Get();
             if (scene && scene->loaded_) Unload(scene);

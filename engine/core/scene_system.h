@@ -55,12 +55,13 @@ private:
         Ref<Scene> unload;
     };
     const Entry* FindEntry(std::string_view nameOrPath) const;
-    // The loaded scene, or nullptr when its builder failed.
-    Scene* Build(const Entry& entry, LoadSceneMode mode);
+    // The loaded scene, or nullptr when its builder failed (then `failure` says why, when given).
+    Scene* Build(const Entry& entry, LoadSceneMode mode, std::string* failure = nullptr);
     void Detach(Scene& scene);
     void Free(std::unique_ptr<Scene> scene);
     void RefreshView();
     static void Complete(AsyncOperation& operation, Scene* scene);
+    static void Refuse(AsyncOperation& operation, std::string reason);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<Scene>> loaded_;

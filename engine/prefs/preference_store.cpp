@@ -241,6 +241,19 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(def);
 }
 
+std::string PreferenceStore::Describe(std::string_view key) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return "nothing";
+    if (const auto* i = std::get_if<int32_t>(&it->second)) return fmt::format("int {}", *i);
+    if (const auto* f = std::get_if<float>(&it->second)) return fmt::format("float {}", *f);
+    constexpr size_t kShown = 80;
+    const std::string& text = std::get<std::string>(it->second);
+    if (text.size() <= kShown) return fmt::format("text \"{}\"", text);
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return fmt::format("text \"{}…\" ({} bytes)", text.substr(0, cut), text.size());
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Write(key, value); }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Write(key, value); }
@@ -271,10 +284,51 @@ void PreferenceStore::Write(std::string_view key, Value value) {
         Fail("save the preference", key, error);
     }
     Commit(*upsert_, "save the preference", key);
+    Remember(key, std::move(value));
+}
+
+void PreferenceStore::Remember(std::string_view key, Value value) {
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
+    }
+}
+
+void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+    try {
+        db_->Execute("BEGIN IMMEDIATE");
+    } catch (const SqliteError& error) {
+        Fail("start saving several preferences", std::nullopt, error);
+    }
+    for (const auto& [key, value] : values) {
+        try {
+            upsert_->BindText(1, key);
+            upsert_->BindText(2, TypeName(Value{value}.index()));
+            upsert_->BindInt(3, value);
+            while (upsert_->Step()) {
+            }
+            upsert_->Reset();
+        } catch (const SqliteError& error) {
+            upsert_->Reset();
+            RollBack();
+            Fail("save the preference", key, error);
+        }
+    }
+    try {
+        db_->Execute("COMMIT");
+    } catch (const SqliteError& error) {
+        RollBack();
+        Fail("save several preferences", std::nullopt, error);
+    }
+    for (const auto& [key, value] : values) Remember(key, value);
+}
+
+void PreferenceStore::RollBack() noexcept {
+    try {
+        db_->Execute("ROLLBACK");
+    } catch (const std::exception&) {
+        // SQLite may have rolled the transaction back itself already; there is nothing left to undo.
     }
 }
 

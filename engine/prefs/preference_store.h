@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -38,6 +40,9 @@ public:
     int32_t GetInt(std::string_view key, int32_t def = 0) const;
     float GetFloat(std::string_view key, float def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
+    // The stored value with its type, for messages about a damaged one: `int 5`, `float 0.5`,
+    // `text "abc"` (long texts cut short), or `nothing` for a missing key.
+    std::string Describe(std::string_view key) const;
 
     // Each write replaces whatever the key held, of any type. On failure it logs, throws
     // InvalidOperationError and leaves the store as it was.
@@ -45,6 +50,9 @@ public:
     // NaN and the infinities are kept too (NaN comes back as a quiet NaN, its payload is not kept).
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Writes several ints in one transaction: on disk all together or, on failure (logged, then
+    // InvalidOperationError), none of them, with the store as it was.
+    void SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -67,6 +75,8 @@ private:
     template <class T>
     T Get(std::string_view key, T def) const;
     void Write(std::string_view key, Value value);
+    void Remember(std::string_view key, Value value);
+    void RollBack() noexcept;
     // Runs a prepared write whose parameters are bound. `action` and `key` only name it in the error.
     void Commit(SqliteStatement& statement, std::string_view action, std::optional<std::string_view> key);
     [[noreturn]] void Fail(std::string_view action, std::optional<std::string_view> key,

@@ -25,9 +25,13 @@ public:
     static std::string GetString(std::string_view key, std::string_view def = "") {
         return Current().GetString(key, def);
     }
+    static std::string Describe(std::string_view key) { return Current().Describe(key); }
     static void SetInt(std::string_view key, int32_t value) { Current().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+    static void SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+        Current().SetInts(values);
+    }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
 };

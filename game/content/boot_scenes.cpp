@@ -9,6 +9,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/scriptable_audio.h"
+#include "game/content/asset_check.h"
 #include "game/content/content.h"
 #include "game/core/asset_manager.h"
 #include "game/currency/currency_drop_manager.h"
@@ -32,6 +33,8 @@ namespace game::content {
 namespace {
 
 void BuildEmptyScene(engine::Scene& scene) {
+    // Nothing is built from designer data that the game could not run on.
+    if (!CheckDesignerAssets()) return;
     scene.CreateGameObject("SceneUnloader").AddComponent<Vorn::Managers::Scene::SceneUnloader>();
 }
 

@@ -1,14 +1,18 @@
 // The level scenes and level templates, each built from its level file, and the scenes around them.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "game/content/asset_check.h"
 #include "game/content/chapter_map.h"
 #include "game/content/content.h"
 #include "game/content/level_builder.h"
-#include "engine/assets/assets.h"
+#include "game/levels/level_manager.h"
 #include "game/levels/level_template.h"
 
 namespace game::content {
@@ -28,9 +32,25 @@ const std::vector<std::string>& LevelTemplates() {
 
 void BuildTemplateLevelScene(engine::Scene&) {}
 
-
+void CheckLevelFile(Vorn::Managers::LevelManager& levels, const std::string& name) {
+    const std::string asset = "levels/" + name;
+    try {
+        if (!engine::Assets::Current().Exists(asset)) {
+            levels.LeaveOut(name, fmt::format("its file assets/{}.json is missing", asset));
+            return;
+        }
+        engine::Assets::Load<LevelFile>(asset);
+    } catch (const std::exception& e) {
+        levels.LeaveOut(name, e.what());
+    }
+}
 
 }  // namespace
+
+void CheckLevelFiles(Vorn::Managers::LevelManager& levels) {
+    for (const std::string& name : LevelScenes()) CheckLevelFile(levels, name);
+    for (const std::string& name : LevelTemplates()) CheckLevelFile(levels, name);
+}
 
 void RegisterLevelScenes() {
     for (const std::string& name : LevelScenes()) {

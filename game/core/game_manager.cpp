@@ -2,6 +2,7 @@
 
 #include "engine/core/find_objects.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/math/mathf.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_classes_references.h"
 #include "game/race/driver_info.h"
@@ -67,7 +68,9 @@ void GameManager::LoadLevel(EventArgs*) {
 void GameManager::LevelSuccess(EventArgs*) {
     GameClassesReferences& level = GameClassesReferences::Instance.Checked();
     DriverInfo& player = level.PlayerComponentInfos.Checked().PlayerDriverInfo.Checked();
-    if (player.Placement <= 3) engine::Prefs::SetInt("Level", engine::Prefs::GetInt("Level", 0) + 1);
+    if (player.Placement <= 3) {
+        engine::Prefs::SetInt("Level", engine::Mathf::AddSaturated(engine::Prefs::GetInt("Level", 0), 1));
+    }
 
     int32_t levelCounter = engine::Prefs::GetInt("Level", 0);
     if (levelCounter >= 2) MainManager::Instance()->loadType = LoadType::MapScene;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_fields.h"
 #include "engine/core/errors.h"
+#include "engine/core/math/mathf.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "game/core/main_manager.h"
@@ -26,12 +27,12 @@ void Currency::Initialize(int32_t cId) {
 }
 
 void Currency::Earn(int32_t earningsAmount) {
-    currencyAmount += earningsAmount;
+    currencyAmount = engine::Mathf::AddSaturated(currencyAmount, earningsAmount);
     SetPlayerPref();
 }
 
 void Currency::Spend(int32_t spentAmount) {
-    currencyAmount -= spentAmount;
+    currencyAmount = engine::Mathf::SubtractSaturated(currencyAmount, spentAmount);
     SetPlayerPref();
 }
 

@@ -1,9 +1,11 @@
 #include "game/levels/chapters_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sched/observable.h"
 #include "game/core/main_manager.h"
@@ -32,14 +34,35 @@ void ChaptersController::OpenMapControls() {
     }
 }
 
+int32_t ChaptersController::ReadPlace(const char* key, int32_t count, const char* what) {
+    const int32_t saved = engine::Prefs::GetInt(key, 0);
+    if (count <= 0 || (saved >= 0 && saved < count)) return saved;
+    // A damaged store or a map with fewer places than before: the nearest place there is.
+    const int32_t repaired = saved < 0 ? 0 : count - 1;
+    engine::Log::Error("the stored \"{}\" ({}) is outside the map's {} {}; it is read as {}", key,
+                       engine::Prefs::Describe(key), count, what, repaired);
+    engine::Prefs::SetInt(key, repaired);
+    return repaired;
+}
+
 void ChaptersController::Initialize() {
-    _chapterIndex = engine::Prefs::GetInt("Chapter", 0);
-    _chapterLevelIndex = engine::Prefs::GetInt("ChapterLevel", 0);
-    const int32_t level = engine::Prefs::GetInt("Level", 0);
+    const int32_t chapterCount = static_cast<int32_t>(chapters.size());
+    _chapterIndex = ReadPlace("Chapter", chapterCount, "chapters");
     Chapter& current = ChapterAt(_chapterIndex);
-    // The map is first shown at counter 2, on the first station.
-    const int32_t target = WrapStation(level - 2, current.LevelCount());
-    engine::Prefs::SetInt("ChapterLevel", target);
+    const int32_t stations = current.LevelCount();
+    _chapterLevelIndex = ReadPlace("ChapterLevel", stations, "stations of that chapter");
+    const int32_t level = engine::Prefs::GetInt("Level", 0);
+    // The map is first shown at counter 2, on the first station. The repeat may reach the station
+    // count itself for counters far beyond what a float holds exactly; there is no such station.
+    const int32_t target = std::min(WrapStation(level - 2, stations), std::max(stations - 1, 0));
+    if (target != _chapterLevelIndex && _chapterLevelIndex + 1 >= stations) {
+        // This step completes the chapter. Saved before it is shown, and both together, so that a
+        // game closed during the step still finds itself in the next chapter.
+        const int32_t next = _chapterIndex + 1 < chapterCount ? _chapterIndex + 1 : 0;
+        engine::Prefs::SetInts({{"Chapter", next}, {"ChapterLevel", target}});
+    } else {
+        engine::Prefs::SetInt("ChapterLevel", target);
+    }
 
     for (int32_t i = 0; i < static_cast<int32_t>(chapters.size()); ++i) {
         Chapter& chapter = ChapterAt(i);

@@ -30,6 +30,8 @@ public:
 
 private:
     Chapter& ChapterAt(int32_t index) const;
+    // The saved index under `key`, or the nearest one of `count` places (saved back and logged).
+    static int32_t ReadPlace(const char* key, int32_t count, const char* what);
     static void OpenMapControls();
 
     int32_t _chapterIndex = 0;

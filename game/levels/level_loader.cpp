@@ -15,9 +15,12 @@ void LevelLoader::Awake() {
 }
 
 void LevelLoader::LoadLevel(const Vorn::Utility::SceneReference& levelScene, engine::LoadSceneMode mode,
-                            std::function<void()> callback) {
+                            std::function<void()> callback, std::function<void(const std::string&)> refused) {
     engine::AsyncOperationPtr load = engine::SceneManager::LoadSceneAsync(levelScene.ScenePath(), mode);
     if (callback) load->OnCompleted([callback = std::move(callback)](engine::AsyncOperation&) { callback(); });
+    if (refused) {
+        load->OnRefused([refused = std::move(refused)](engine::AsyncOperation& op) { refused(op.refusal()); });
+    }
 }
 
 namespace {

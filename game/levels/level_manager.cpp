@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/application.h"
 #include "engine/core/find_objects.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -38,23 +39,53 @@ int32_t LevelManager::LevelCount() const {
 }
 
 void LevelManager::Initialize() {
-    levelId = engine::Prefs::HasKey("Level") ? engine::Prefs::GetInt("Level") : 0;
+    levelId = ReadLevelCounter();
     if (engine::Prefs::HasKey("LevelList")) {
-        std::optional<Scene::LevelList> saved = Scene::LevelList::FromJson(engine::Prefs::GetString("LevelList"));
-        if (levelType == LevelTypes::Scene || levelType == LevelTypes::Template) {
-            if (!saved) throw engine::NullReferenceError("the saved \"LevelList\" does not read as a level list");
-            levelList = std::move(*saved);
-            int32_t count = LevelCount();
-            // The designers changed the number of levels while the player is still in the first pass.
-            if (static_cast<int32_t>(levelList.levels.size()) != count && levelId < count) CreateLevelList();
-        } else if (saved) {
-            levelList = std::move(*saved);
-        }
+        ReadLevelList();
     } else {
         engine::Log::Info("Create level List");
         CreateLevelList();
     }
     LoadLevel();
+}
+
+int32_t LevelManager::ReadLevelCounter() {
+    if (!engine::Prefs::HasKey("Level")) return 0;
+    const int32_t level = engine::Prefs::GetInt("Level");
+    if (level >= 0) return level;
+    // A counter of won races is never negative; such a value would pick no level at all.
+    engine::Log::Error("the stored \"Level\" ({}) is negative; it is read as 0", engine::Prefs::Describe("Level"));
+    engine::Prefs::SetInt("Level", 0);
+    return 0;
+}
+
+void LevelManager::ReadLevelList() {
+    std::optional<Scene::LevelList> saved = Scene::LevelList::FromJson(engine::Prefs::GetString("LevelList"));
+    if (levelType != LevelTypes::Scene && levelType != LevelTypes::Template) {
+        if (saved) levelList = std::move(*saved);
+        return;
+    }
+    std::string fault = saved ? FaultOf(*saved) : "does not read as a level list";
+    if (!fault.empty()) {
+        // A damaged store or a hand edit: played from, it would stop every later load for good.
+        engine::Log::Error("the stored \"LevelList\" ({}) {}; it is rebuilt as on a first start",
+                           engine::Prefs::Describe("LevelList"), fault);
+        CreateLevelList();
+        return;
+    }
+    levelList = std::move(*saved);
+    const int32_t count = LevelCount();
+    // The designers changed the number of levels while the player is still in the first pass.
+    if (static_cast<int32_t>(levelList.levels.size()) != count && levelId < count) CreateLevelList();
+}
+
+std::string LevelManager::FaultOf(const Scene::LevelList& list) const {
+    if (list.levels.empty()) return "holds no level";
+    const int32_t count = LevelCount();
+    for (int32_t entry : list.levels) {
+        if (entry < 0 || entry >= count) return fmt::format("names level {}, but there are {} levels", entry, count);
+    }
+    return {};
 }
 
 void LevelManager::CreateLevelList() {
@@ -63,39 +94,87 @@ void LevelManager::CreateLevelList() {
     engine::Prefs::SetString("LevelList", levelList.ToJson());
 }
 
+std::string LevelManager::LevelNameAt(int32_t index) const {
+    if (levelType == LevelTypes::Template) return levelTemplates.at(static_cast<size_t>(index)).name();
+    return NameFromPath(scenes.at(static_cast<size_t>(index)).scenePath);
+}
+
+void LevelManager::LeaveOut(std::string_view levelName, std::string_view why) {
+    if (!leftOut.emplace(levelName).second) return;
+    engine::Log::Error("the level '{}' is left out of the order for this run: {}", levelName, why);
+}
+
 int32_t LevelManager::PickIndex() const {
     if (levelList.levels.empty()) throw engine::IndexError("the level list is empty: there is no level to load");
-    int32_t position = levelId % static_cast<int32_t>(levelList.levels.size());
+    const int32_t size = static_cast<int32_t>(levelList.levels.size());
+    int32_t position = levelId % size;
     if (position < 0) throw engine::IndexError(fmt::format("level position {} is outside the level list", position));
     int32_t count = LevelCount();
     if (count == 0) throw engine::IndexError("there are no levels of the current type");
-    int32_t index = levelList.levels[position] % count;
-    if (index < 0) throw engine::IndexError(fmt::format("level index {} is outside the levels", index));
-    return index;
+    // A level that cannot be built this run gives its turn to the next one in the order.
+    for (int32_t step = 0; step < size; ++step) {
+        int32_t index = levelList.levels[(position + step) % size] % count;
+        if (index < 0) throw engine::IndexError(fmt::format("level index {} is outside the levels", index));
+        if (leftOut.empty() || !IsLeftOut(LevelNameAt(index))) return index;
+    }
+    throw engine::IndexError("no level of the order can be built in this run");
 }
 
 void LevelManager::LoadLevel() {
     levelLoader = engine::FindObjectOfType<Scene::LevelLoader>();
+    try {
+        StartLoad(true);
+    } catch (const engine::IndexError& e) {
+        if (leftOut.empty()) throw;
+        engine::Application::QuitWithError(fmt::format("the game cannot go on: {}", e.what()));
+        return;
+    }
+    levelLoader.Checked().UnloadLevel();
+}
+
+void LevelManager::StartLoad(bool unloadPrevious) {
     MainManager& registry = *MainManager::Instance();
+    auto refusedAs = [this](std::string levelName) {
+        return [this, levelName = std::move(levelName)](const std::string& why) { LoadRefused(levelName, why); };
+    };
     if (levelType == LevelTypes::Scene) {
-        if (!registry.lastLoadedScene.empty()) engine::SceneManager::UnloadSceneAsync(registry.lastLoadedScene);
+        if (unloadPrevious && !registry.lastLoadedScene.empty()) {
+            engine::SceneManager::UnloadSceneAsync(registry.lastLoadedScene);
+        }
         const Vorn::Utility::SceneReference* target;
+        std::string levelName;
         if (registry.loadType == LoadType::MapScene) {
             target = &MapScene;
         } else {
-            target = &scenes.at(PickIndex());
+            const int32_t index = PickIndex();
+            target = &scenes.at(static_cast<size_t>(index));
+            levelName = LevelNameAt(index);
         }
         registry.lastLoadedScene = target->scenePath;
-        levelLoader.Checked().LoadLevel(*target, engine::LoadSceneMode::Additive, [this] { SceneLoaded(); });
+        levelLoader.Checked().LoadLevel(*target, engine::LoadSceneMode::Additive, [this] { SceneLoaded(); },
+                                        refusedAs(std::move(levelName)));
     } else {
-        if (engine::GameObject* previous = registry.LastLoadedSceneTemplate()) {
+        if (engine::GameObject* previous = registry.LastLoadedSceneTemplate(); previous && unloadPrevious) {
             engine::SceneManager::UnloadScene(NameFromPath(templateLevelScene.scenePath));
             engine::Object::Destroy(previous);
         }
         levelLoader.Checked().LoadLevel(templateLevelScene, engine::LoadSceneMode::Additive,
-                                        [this] { TemplateLoaded(); });
+                                        [this] { TemplateLoaded(); }, refusedAs(std::string()));
     }
-    levelLoader.Checked().UnloadLevel();
+}
+
+void LevelManager::LoadRefused(std::string levelName, const std::string& why) {
+    if (levelName.empty()) {
+        // The map or the shared template scene: nothing else could stand in for it.
+        engine::Application::QuitWithError(fmt::format("the game cannot go on: {}", why));
+        return;
+    }
+    LeaveOut(levelName, why);
+    try {
+        StartLoad(false);
+    } catch (const std::exception& e) {
+        engine::Application::QuitWithError(fmt::format("the game cannot go on: {}", e.what()));
+    }
 }
 
 void LevelManager::SceneLoaded() {
@@ -115,8 +194,24 @@ void LevelManager::TemplateLoaded() {
         }
     }
     MainManager& registry = *MainManager::Instance();
-    const engine::Template& chosen = levelTemplates.at(PickIndex());
-    engine::GameObject& instance = engine::Instantiate(chosen);
+    engine::GameObject* built = nullptr;
+    while (!built) {
+        int32_t index = 0;
+        try {
+            index = PickIndex();
+        } catch (const engine::IndexError& e) {
+            if (leftOut.empty()) throw;
+            engine::Application::QuitWithError(fmt::format("the game cannot go on: {}", e.what()));
+            return;
+        }
+        try {
+            built = &engine::Instantiate(levelTemplates.at(static_cast<size_t>(index)));
+        } catch (const std::exception& e) {
+            // Its file is broken: the next template of the order stands in, as for level scenes.
+            LeaveOut(LevelNameAt(index), e.what());
+        }
+    }
+    engine::GameObject& instance = *built;
     registry.lastLoadedSceneTemplate = &instance;
     registry.lastLoadedScene = templateLevelScene.scenePath;
     engine::Ref<engine::Scene> scene = engine::SceneManager::GetSceneByName(NameFromPath(templateLevelScene.scenePath));

@@ -1,6 +1,7 @@
 #pragma once
 // LevelManager: picks the level to show from the saved counter and order and loads it beside the
 // manager scene, then reports LevelLoaded.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     int32_t levelId = 0;
     Scene::LevelList levelList;
     engine::Ref<Scene::LevelLoader> levelLoader;
+    // Levels (scene or template names) that cannot be built in this run, found at boot or at their
+    // load; the order skips them to the next level.
+    std::set<std::string, std::less<>> leftOut;
 
     void Describe(engine::AssetFields& f) override;
 
@@ -45,12 +49,22 @@ public:
     void Initialize();
     void LoadLevel();
     void CreateLevelList();
+    // Leaves a level out of the order for the rest of the run (logged once, with why).
+    void LeaveOut(std::string_view levelName, std::string_view why);
+    bool IsLeftOut(std::string_view levelName) const { return leftOut.find(levelName) != leftOut.end(); }
     // "Levels/Track3.scene" gives "Track3"; ArgumentError when the file name has no extension.
     static std::string NameFromPath(std::string_view buildPath);
 
 private:
     int32_t LevelCount() const;
+    std::string LevelNameAt(int32_t index) const;
     int32_t PickIndex() const;
+    int32_t ReadLevelCounter();
+    void ReadLevelList();
+    // Why a list read from the store cannot be played from, or empty when it can.
+    std::string FaultOf(const Scene::LevelList& list) const;
+    void StartLoad(bool unloadPrevious);
+    void LoadRefused(std::string levelName, const std::string& why);
     void SceneLoaded();
     void TemplateLoaded();
 };

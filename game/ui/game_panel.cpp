@@ -1,5 +1,6 @@
 #include "game/ui/game_panel.h"
 
+#include "engine/core/math/mathf.h"
 #include "engine/ui/rect_transform.h"
 
 #include <string>
@@ -81,8 +82,8 @@ void GamePanel::OpenMapObjects() { SetAll(MapSceneObjects, true); }
 
 void GamePanel::LevelLoaded(Events::EventArgs*) {
     const int32_t counter = SavedLevelCounter();
-    if (levelText) levelText->SetText(LevelLabel(counter + 1));
-    if (nextLevelText) nextLevelText->SetText(std::to_string(counter + 2));
+    if (levelText) levelText->SetText(LevelLabel(engine::Mathf::AddSaturated(counter, 1)));
+    if (nextLevelText) nextLevelText->SetText(std::to_string(engine::Mathf::AddSaturated(counter, 2)));
     settingsButton.Checked().SetActive(true);
     std::vector<Currencies::Currency>& currencies = Currencies().currencies;
     for (size_t i = 0; i < currencies.size(); ++i) {

@@ -2,6 +2,7 @@
 // Scalar helpers for game code: clamping, interpolation, wrapping, rounding and damping. Angles are
 // degrees. Everything here is inline and allocation-free; several run many times per frame.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::Mathf {
@@ -86,6 +87,21 @@ inline int SaturatingInt(float integral) {
     return static_cast<int>(integral);
 }
 inline int RoundToInt(float v) { return SaturatingInt(RoundHalfEven(v)); }
+
+// Sums and differences of 32-bit ints that stop at the int32 limits instead of overflowing: counters
+// and balances read from a player's store may stand anywhere in the range.
+constexpr int32_t AddSaturated(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+constexpr int32_t SubtractSaturated(int32_t a, int32_t b) {
+    const int64_t difference = static_cast<int64_t>(a) - b;
+    if (difference > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (difference < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(difference);
+}
 inline int FloorToInt(float v) { return SaturatingInt(std::floor(v)); }
 inline int CeilToInt(float v) { return SaturatingInt(std::ceil(v)); }
 

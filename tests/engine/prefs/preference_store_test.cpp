@@ -234,6 +234,35 @@ TEST_F(PreferenceStoreTest, AFailedWriteThrowsLogsAndLeavesTheStoreAsItWas) {
     EXPECT_EQ(store->GetInt("kept"), 3);
 }
 
+TEST_F(PreferenceStoreTest, SeveralIntsAreSavedTogetherOrNotAtAll) {
+    store->SetInt("Chapter", 0);
+    store->SetInt("ChapterLevel", 4);
+    store->SetInts({{"Chapter", 1}, {"ChapterLevel", 0}});
+    EXPECT_EQ(store->GetInt("Chapter", -1), 1);
+    EXPECT_EQ(store->GetInt("ChapterLevel", -1), 0);
+    Reopen();
+    EXPECT_EQ(store->GetInt("Chapter", -1), 1);
+    EXPECT_EQ(store->GetInt("ChapterLevel", -1), 0);
+
+    // The second write is refused after the first has gone through: the first must not stay.
+    RawDb raw(File());
+    raw.Exec("CREATE TRIGGER refuse_station BEFORE INSERT ON prefs WHEN NEW.key = 'ChapterLevel' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+        LogCapture log;
+        EXPECT_THROW(store->SetInts({{"Chapter", 2}, {"ChapterLevel", 3}}), InvalidOperationError);
+        EXPECT_TRUE(log.Contains("Could not save the preference 'ChapterLevel'", LogLevel::Error));
+    }
+    EXPECT_EQ(store->GetInt("Chapter", -1), 1);
+    EXPECT_EQ(store->GetInt("ChapterLevel", -1), 0);
+    EXPECT_EQ(raw.Row("Chapter")->valueText, "1");
+    raw.Exec("DROP TRIGGER refuse_station");
+    store->SetInts({{"Chapter", 2}, {"ChapterLevel", 3}});
+    Reopen();
+    EXPECT_EQ(store->GetInt("Chapter", -1), 2);
+    EXPECT_EQ(store->GetInt("ChapterLevel", -1), 3);
+}
+
 TEST_F(PreferenceStoreTest, RowsItCannotReadAreSkippedWithAWarning) {
     store.reset();
     {

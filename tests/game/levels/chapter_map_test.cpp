@@ -153,11 +153,60 @@ TEST_F(ChapterMapTest, ALostRaceAnimatesNothing) {
     EXPECT_EQ(engine::Prefs::GetInt("ChapterLevel", -1), 2);
 }
 
-TEST_F(ChapterMapTest, ASavedChapterBeyondTheMapIsAnIndexError) {
-    engine::LogCapture log;
-    VisitMap(4, game::content::kMapChapters, 0);
-    EXPECT_TRUE(log.Contains("IndexError")) << "the map's set-up stops with the error";
+TEST_F(ChapterMapTest, ASavedPlaceOutsideTheMapIsReadAsTheNearestAndTheMapPlaysOn) {
+    struct Case {
+        int savedChapter;
+        int savedStation;
+        int chapter;  // as read
+        int station;  // as read
+        const char* logged;
+    };
+    const int last = game::content::kMapChapters - 1;
+    // The counter 4 selects station 2; a damaged station steps from the nearest one.
+    for (const Case c : {Case{99999, 2, last, 2, R"("Chapter" (int 99999) is outside the map's 3 chapters)"},
+                         Case{-1, 2, 0, 2, R"("Chapter" (int -1) is outside)"},
+                         Case{0, 99, 0, 4, R"("ChapterLevel" (int 99) is outside the map's 5 stations)"},
+                         Case{1, -7, 1, 0, R"("ChapterLevel" (int -7) is outside)"}}) {
+        SCOPED_TRACE(c.logged);
+        engine::LogCapture log;
+        VisitMap(4, c.savedChapter, c.savedStation);
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
+        size_t repairs = 0;
+        for (const engine::LogLine& line : log.Lines()) repairs += line.text.find("is outside the map") != std::string::npos;
+        EXPECT_EQ(repairs, 1u);
+        EXPECT_EQ(Map().ChapterIndex(), c.chapter);
+        RunStep();
+        EXPECT_TRUE(ControlsOn()) << "the player can start the next race";
+        const int chapter = engine::Prefs::GetInt("Chapter", -1);
+        const int station = engine::Prefs::GetInt("ChapterLevel", -1);
+        EXPECT_GE(chapter, 0);
+        EXPECT_LT(chapter, game::content::kMapChapters);
+        EXPECT_GE(station, 0);
+        EXPECT_LT(station, ChapterAt(chapter).LevelCount());
+        Registry().loadType = Vorn::Managers::LoadType::Level;
+        Vorn::Managers::Events::EventRunner::LevelRestart();
+        world.RunSeconds(1.5);
+    }
+}
+
+TEST_F(ChapterMapTest, TheChapterAdvanceIsSavedWithTheStationBeforeTheStepIsShown) {
+    VisitMap(7, 0, 4);
+    // The game is closed at any moment of the step: what is on disk already holds the next chapter.
     EXPECT_FALSE(ControlsOn());
+    EXPECT_EQ(engine::Prefs::GetInt("Chapter", -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("ChapterLevel", -1), 0);
+    world.RunSeconds(0.6);
+    EXPECT_EQ(engine::Prefs::GetInt("Chapter", -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("ChapterLevel", -1), 0);
+
+    // The next visit, at the same counter, starts in that chapter with nothing to animate.
+    Registry().loadType = Vorn::Managers::LoadType::Level;
+    Vorn::Managers::Events::EventRunner::LevelRestart();
+    world.RunSeconds(1.5);
+    VisitMap(7, std::nullopt, std::nullopt);
+    EXPECT_TRUE(ControlsOn());
+    EXPECT_EQ(Map().ChapterIndex(), 1);
+    EXPECT_TRUE(IsCurrent(*ChapterAt(1).GetLevel(0)));
 }
 
 TEST_F(ChapterMapTest, StationsWrapAroundTheChapter) {

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/application.h"
+#include "engine/core/errors.h"
+
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
@@ -137,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{3, R"({"levels":[0,1,2,3,4]})", 8, "Track3", R"({"levels":[0,1,2,3,4,5,6,7]})"},
         // Past the first pass the saved order stays.
         SelectionCase{9, R"({"levels":[0,1,2,3,4]})", 8, "Track4", R"({"levels":[0,1,2,3,4]})"},
-        // Entries beyond the level count wrap around.
-        SelectionCase{5, R"({"levels":[6]})", 4, "Track2", R"({"levels":[6]})"}));
+        // An entry beyond the level count names no level: the order is rebuilt (see the damaged values).
+        SelectionCase{5, R"({"levels":[6]})", 4, "Track1", R"({"levels":[0,1,2,3]})"}));
 
 TEST_F(LevelManagerTest, TheMapComesWhenTheRegistrySaysSoAndGoesAtTheNextLoad) {
     UseScenes(3);
@@ -189,13 +194,128 @@ TEST_F(LevelManagerTest, NoLevelsMeansNoLevel) {
     EXPECT_TRUE(counter().seen.empty());
 }
 
-TEST_F(LevelManagerTest, AnUnreadableSavedOrderFailsTheLoad) {
-    UseScenes(3);
-    engine::Prefs::SetString("LevelList", "{levels}");
+size_t Errors(const engine::LogCapture& log, std::string_view text = "") {
+    size_t n = 0;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.level >= engine::LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::string Text(const engine::LogCapture& log) {
+    std::string all;
+    for (const engine::LogLine& line : log.Lines()) all += line.text + "\n";
+    return all;
+}
+
+// A damaged store: each value is logged once as an error naming it, the order is rebuilt as on a
+// first start, and the level the counter then selects loads.
+struct DamagedOrderCase {
+    const char* name;
+    std::function<void()> store;
+    const char* logged;  // part of the one error line
+    int counter;         // as read after the repair
+    const char* expectedScene;
+};
+
+class DamagedOrderTest : public LevelManagerTest, public ::testing::WithParamInterface<DamagedOrderCase> {};
+
+TEST_P(DamagedOrderTest, IsLoggedOnceAndRebuiltAndTheLevelLoads) {
+    const DamagedOrderCase& c = GetParam();
+    UseScenes(8);
+    c.store();
     engine::LogCapture log;
     LoadThroughTheLoader();
+    EXPECT_EQ(engine::Prefs::GetString("LevelList"), R"({"levels":[0,1,2,3,4,5,6,7]})");
+    EXPECT_EQ(engine::Prefs::GetInt("Level", -99), c.counter);
+    EXPECT_THAT(LevelScenes(), ElementsAre(c.expectedScene));
+    EXPECT_EQ(Errors(log, ""), 1) << Text(log);
+    EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << Text(log);
+
+    // Sound now: the next load reads it as it is and logs nothing.
+    engine::LogCapture again;
+    LoadThroughTheLoader();
+    EXPECT_EQ(Errors(again, ""), 0) << Text(again);
+}
+
+void Stored(const char* list, int32_t level = 3) {
+    engine::Prefs::SetString("LevelList", list);
+    engine::Prefs::SetInt("Level", level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DamagedOrderTest,
+    ::testing::Values(
+        DamagedOrderCase{"NotJson", [] { Stored("not json{"); }, R"("LevelList" (text "not json{") does not read)", 3,
+                         "Track3"},
+        DamagedOrderCase{"EmptyText", [] { Stored(""); }, R"("LevelList" (text "") does not read)", 3, "Track3"},
+        DamagedOrderCase{"IntRow",
+                         [] {
+                             engine::Prefs::SetInt("LevelList", 5);
+                             engine::Prefs::SetInt("Level", 3);
+                         },
+                         R"("LevelList" (int 5) does not read)", 3, "Track3"},
+        DamagedOrderCase{"TopLevelArray", [] { Stored("[0,1,2]"); }, "does not read as a level list", 3, "Track3"},
+        DamagedOrderCase{"Strings", [] { Stored(R"({"levels":["a","b"]})"); }, "does not read as a level list", 3,
+                         "Track3"},
+        DamagedOrderCase{"Fraction", [] { Stored(R"({"levels":[0.5]})"); }, "does not read as a level list", 3,
+                         "Track3"},
+        DamagedOrderCase{"Beyond32Bits", [] { Stored(R"({"levels":[4294967296]})"); }, "does not read as a level list",
+                         3, "Track3"},
+        DamagedOrderCase{"WrongKey", [] { Stored(R"({"level":[1,2]})", 9); }, "holds no level", 9, "Track1"},
+        DamagedOrderCase{"EmptyListPastTheFirstPass", [] { Stored(R"({"levels":[]})", 8); }, "holds no level", 8,
+                         "Track0"},
+        DamagedOrderCase{"EmptyObjectPastTheFirstPass", [] { Stored("{}", 12); }, "holds no level", 12, "Track4"},
+        DamagedOrderCase{"NegativeEntry", [] { Stored(R"({"levels":[2,-1,3]})", 9); }, "names level -1", 9, "Track1"},
+        DamagedOrderCase{"EntryAtTheLevelCount", [] { Stored(R"({"levels":[2,8]})", 9); }, "names level 8, but there are 8",
+                         9, "Track1"},
+        DamagedOrderCase{"NegativeCounter", [] { Stored(R"({"levels":[0,1,2,3,4,5,6,7]})", -5); },
+                         R"("Level" (int -5) is negative; it is read as 0)", 0, "Track0"}),
+    [](const ::testing::TestParamInfo<DamagedOrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelManagerTest, ALevelLeftOutGivesItsTurnToTheNextOfTheOrder) {
+    UseScenes(4);
+    engine::Prefs::SetString("LevelList", R"({"levels":[2,1,3,0]})");
+    engine::Prefs::SetInt("Level", 4);
+    engine::LogCapture log;
+    levels.LeaveOut("Track2", "its file is missing");
+    levels.LeaveOut("Track2", "its file is missing");
+    EXPECT_EQ(Errors(log, "left out"), 1) << "said once however often it is found";
+    LoadThroughTheLoader();
+    EXPECT_THAT(LevelScenes(), ElementsAre("Track1"));
+    EXPECT_EQ(engine::Prefs::GetString("LevelList"), R"({"levels":[2,1,3,0]})") << "the order itself is kept";
+}
+
+TEST_F(LevelManagerTest, ALevelWhoseSceneCannotBeBuiltIsLeftOutAndTheNextLoadsInstead) {
+    engine::SceneManager::Register("Broken", "Test/Broken.scene", [](engine::Scene&) {
+        throw engine::ArgumentError("assets/levels/Broken.json: $.points: expected at least 4 control points");
+    });
+    UseScenes(3);
+    levels.scenes[0] = SceneReference("Test/Broken.scene");
+    engine::LogCapture log;
+    LoadThroughTheLoader();
+    EXPECT_THAT(LevelScenes(), ElementsAre("Track1"));
+    EXPECT_EQ(registry->lastLoadedScene, "Test/Track1.scene");
+    ASSERT_EQ(counter().seen.size(), 1u) << "one LevelLoaded, for the level that stood in";
+    EXPECT_TRUE(levels.IsLeftOut("Broken"));
+    EXPECT_EQ(Errors(log, "$.points"), 2) << "the scene's refusal and the level left out";
+
+    // Later loads at the same counter go straight to the stand-in.
+    engine::LogCapture later;
+    LoadThroughTheLoader();
+    EXPECT_THAT(LevelScenes(), ElementsAre("Track1"));
+    EXPECT_EQ(Errors(later, ""), 0) << Text(later);
+}
+
+TEST_F(LevelManagerTest, WhenNoLevelCanBeBuiltTheRunEndsWithTheReason) {
+    UseScenes(2);
+    levels.LeaveOut("Track0", "broken");
+    levels.LeaveOut("Track1", "broken");
+    LoadThroughTheLoader();
     EXPECT_TRUE(LevelScenes().empty());
-    EXPECT_TRUE(log.Contains("NullReferenceError", engine::LogLevel::Error));
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_NE(engine::Application::quitError().find("no level of the order can be built"), std::string::npos)
+        << engine::Application::quitError();
 }
 
 TEST(NameFromPathTest, TakesTheFileNameWithoutItsExtension) {
