@@ -44,6 +44,7 @@ void GameManager::LevelLoaded(EventArgs* args) {
         if (!check) throw engine::NullReferenceError("the loaded level has no active LevelInitializableCheck");
         check->LevelInitialized();
     }
+    levelLoadUnderWay_ = false;
     Game::VornBehaviour::Initialize();
     startGame = false;
 }
@@ -62,7 +63,15 @@ void GameManager::StartGame(EventArgs*) {
 }
 
 void GameManager::LoadLevel(EventArgs*) {
-    engine::SceneManager::LoadSceneAsync("LevelLoaderScene", engine::LoadSceneMode::Additive);
+    // A second request while one is on its way (a double tap) would bring the level twice and leave a
+    // loader scene behind.
+    if (LevelLoadUnderWay()) return;
+    levelLoadUnderWay_ = true;
+    loaderLoad_ = engine::SceneManager::LoadSceneAsync("LevelLoaderScene", engine::LoadSceneMode::Additive);
+}
+
+bool GameManager::LevelLoadUnderWay() const {
+    return levelLoadUnderWay_ && !(loaderLoad_ && loaderLoad_->isRefused());
 }
 
 void GameManager::LevelSuccess(EventArgs*) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_manager.h"
 #include "game/levels/level_list.h"
 
 namespace Vorn::Managers::Events {
@@ -32,6 +33,13 @@ public:
     void LevelSuccess(Events::EventArgs* args);
 
     Scene::LevelList CreateLevelList() const;
+
+    // True from a load's request until its level (or the map) has arrived.
+    bool LevelLoadUnderWay() const;
+
+private:
+    engine::AsyncOperationPtr loaderLoad_;
+    bool levelLoadUnderWay_ = false;
 };
 
 }  // namespace Vorn::Managers

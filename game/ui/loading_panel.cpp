@@ -25,6 +25,8 @@ void LoadingPanel::Initialize() {
 }
 
 void LoadingPanel::Appear(Events::EventArgs* args) {
+    // One load at a time: a second request before the level has come (a double tap) is not another.
+    if (loading_) return;
     if (auto* flag = dynamic_cast<Events::BoolArgs*>(args)) levelFinish_ = flag->value;
     FillBar([this] {
         if (levelFinish_) {
@@ -33,11 +35,18 @@ void LoadingPanel::Appear(Events::EventArgs* args) {
             Events::EventRunner::LevelRestart();
         }
     });
+    loading_ = true;
     PanelManager::Appear(args);
 }
 
-void LoadingPanel::Disappear() { PanelManager::Disappear(); }
+void LoadingPanel::Disappear() {
+    loading_ = false;
+    PanelManager::Disappear();
+}
 
-void LoadingPanel::Close() { gameObject().SetActive(false); }
+void LoadingPanel::Close() {
+    loading_ = false;
+    gameObject().SetActive(false);
+}
 
 }  // namespace Vorn::Managers::Menu

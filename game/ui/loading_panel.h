@@ -34,6 +34,8 @@ private:
     void FillBar(engine::TweenCallback onFilled);
 
     bool levelFinish_ = false;
+    // From a load's start until the level has come and the panel goes.
+    bool loading_ = false;
 };
 
 }  // namespace Vorn::Managers::Menu

@@ -29,6 +29,8 @@ void PanelManager::Appear(Events::EventArgs*) {
 
 void PanelManager::Disappear() {
     if (!gameObject().activeSelf()) return;
+    // A closing panel takes no more presses: a second tap on its button would act twice.
+    if (engine::CanvasGroup* group = canvasGroup.Get()) group->SetInteractable(false);
     StopAppearDisappearRoutine();
     appearDisappearRoutine = StartCoroutine(FadeOut());
 }

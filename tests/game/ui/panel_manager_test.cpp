@@ -41,13 +41,15 @@ TEST_F(PanelManagerTest, AFadeInBecomesTouchableOnlyAtFullAlphaAndRunsWhilePause
     EXPECT_FALSE(panel.appearDisappearRoutine.IsRunning());
 }
 
-TEST_F(PanelManagerTest, AFadeOutStaysTouchableUntilItEndsSwitchedOff) {
+TEST_F(PanelManagerTest, AFadeOutTakesNoPressesFromItsStartAndEndsSwitchedOff) {
     panel.Appear(nullptr);
     RunSeconds(0.5f);
     panel.Disappear();
+    EXPECT_FALSE(group->interactable()) << "a second tap on a closing panel's button does nothing";
+    EXPECT_TRUE(group->blocksRaycasts()) << "nor does it reach what lies under the panel";
     app.RunFrames(5);
     EXPECT_LT(group->alpha(), 1.0f);
-    EXPECT_TRUE(Touchable());
+    EXPECT_FALSE(group->interactable());
     RunSeconds(0.5f);
     EXPECT_EQ(group->alpha(), 0.0f);
     EXPECT_FALSE(Touchable());

@@ -124,6 +124,7 @@ TEST_F(PanelsTest, EachShowingOfTheLoadingPanelDrawsOneOfItsBackgrounds) {
     bool seen[2] = {false, false};
     for (int i = 0; i < 40; ++i) {
         BoolArgs args(true);
+        loading->Close();
         loading->Appear(&args);
         const engine::SpritePtr& shown = loading->BgImage->sprite();
         ASSERT_TRUE(shown == loading->BgSprites[0] || shown == loading->BgSprites[1]);
@@ -131,6 +132,7 @@ TEST_F(PanelsTest, EachShowingOfTheLoadingPanelDrawsOneOfItsBackgrounds) {
     }
     EXPECT_TRUE(seen[0] && seen[1]);
     loading->BgSprites.clear();
+    loading->Close();
     EXPECT_THROW(loading->Appear(nullptr), engine::IndexError);
 }
 
