@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "currency_test_support.h"
 #include "engine/core/errors.h"
@@ -53,6 +54,24 @@ TEST_F(CurrencyManagerTest, SpendingHasNoFloorAndTouchesOnlyItsCurrency) {
     EXPECT_EQ(Stored("Currency0"), -15);
     EXPECT_EQ(Balance(1), 7);
     EXPECT_FALSE(engine::Prefs::HasKey("Currency1"));
+}
+
+TEST_F(CurrencyManagerTest, BalancesStopAtTheInt32LimitsInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    engine::Prefs::SetInt("Currency0", kMax - 2);
+    manager.Initialize();
+    world.Earn(0, 5);
+    EXPECT_EQ(Stored("Currency0"), kMax);
+    world.Earn(0, kMax);
+    EXPECT_EQ(Balance(0), kMax);
+    world.Spend(0, -10);
+    EXPECT_EQ(Balance(0), kMax) << "spending a negative amount is earning";
+    world.Spend(0, kMax);
+    EXPECT_EQ(Balance(0), 0);
+    world.Spend(0, kMax);
+    world.Spend(0, kMax);
+    EXPECT_EQ(Stored("Currency0"), kMin);
 }
 
 TEST_F(CurrencyManagerTest, AResettingCurrencyCountsDuringALevelAndStartsFromZeroAtEveryLoad) {
