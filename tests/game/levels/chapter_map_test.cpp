@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "../../engine/prefs/prefs_test_support.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
 #include "game/content/chapter_map.h"
@@ -207,6 +209,27 @@ TEST_F(ChapterMapTest, TheChapterAdvanceIsSavedWithTheStationBeforeTheStepIsShow
     EXPECT_TRUE(ControlsOn());
     EXPECT_EQ(Map().ChapterIndex(), 1);
     EXPECT_TRUE(IsCurrent(*ChapterAt(1).GetLevel(0)));
+}
+
+// What a game killed during the step leaves on disk, read from the store's file by a second connection.
+TEST(ChapterMapOnDiskTest, AGameClosedDuringTheChapterStepKeepsTheNextChapter) {
+    prefs_test::TempDir dir;
+    testing_support::GameWorld world(engine::PreferenceStore::Open(dir.path()));
+    world.Boot();
+    world.RunSeconds(1.5);
+    engine::Prefs::SetInt("Level", 7);
+    engine::Prefs::SetInt("Chapter", 0);
+    engine::Prefs::SetInt("ChapterLevel", 4);
+    Vorn::Managers::MainManager::Instance()->loadType = Vorn::Managers::LoadType::MapScene;
+    Vorn::Managers::Events::EventRunner::LevelFinish();
+    for (int frame = 0; frame < 120 && !engine::FindObjectOfType<ChaptersController>(); ++frame) world.app.RunFrame();
+    ASSERT_NE(engine::FindObjectOfType<ChaptersController>(), nullptr);
+    world.RunSeconds(0.5);  // inside the step
+
+    prefs_test::RawDb disk(dir.path() / engine::PreferenceStore::kFileName);
+    ASSERT_TRUE(disk.Row("Chapter"));
+    EXPECT_EQ(disk.Row("Chapter")->valueText, "1");
+    EXPECT_EQ(disk.Row("ChapterLevel")->valueText, "0");
 }
 
 TEST_F(ChapterMapTest, StationsWrapAroundTheChapter) {
