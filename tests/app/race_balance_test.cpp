@@ -84,13 +84,11 @@ protected:
         return race;
     }
 
-    // Every race of both drivers, played in parallel processes.
-    std::vector<Race> PlayAll() {
+    // Every race level over every seed for one driver, played in parallel processes.
+    std::vector<Race> PlayAll(const std::string& driver) {
         std::vector<Race> races;
-        for (const char* driver : {"--autopilot", "--autopilot=careless"}) {
-            for (int level = kFirstRaceLevel; level <= kLastLevel; ++level) {
-                for (int seed = 1; seed <= kSeeds; ++seed) races.push_back({driver, level, seed});
-            }
+        for (int level = kFirstRaceLevel; level <= kLastLevel; ++level) {
+            for (int seed = 1; seed <= kSeeds; ++seed) races.push_back({driver, level, seed});
         }
         const size_t workers = std::max(2u, std::thread::hardware_concurrency());
         std::vector<std::thread> pool;
@@ -104,41 +102,40 @@ protected:
         for (std::thread& t : pool) t.join();
         return races;
     }
-};
 
-std::string Describe(const Race& race) {
-    return fmt::format("{} level {} seed {}: place {} in {:.1f} s, places{}", race.driver, race.level,
-                       race.seed, race.place, race.seconds, race.places);
-}
-
-TEST_F(RaceBalanceTest, TheAttentiveDriverReachesThePodiumTheCarelessOneRarelyAndEveryRaceStaysARace) {
-    const std::vector<Race> races = PlayAll();
-    std::string all;
-    for (const Race& race : races) all += Describe(race) + "\n";
-
-    for (const char* driver : {"--autopilot", "--autopilot=careless"}) {
-        int count = 0;
+    // Plays the driver's races, checks that each is a whole race of the right length with a late change of
+    // place in most of them, and gives the share of podiums.
+    double PodiumShare(const std::string& driver, std::string& all) {
+        const std::vector<Race> races = PlayAll(driver);
+        for (const Race& race : races) all += Describe(race) + "\n";
         int podiums = 0;
         int late = 0;
         for (const Race& race : races) {
-            if (race.driver != driver) continue;
-            ++count;
             podiums += race.place >= 1 && race.place <= 3 ? 1 : 0;
             late += race.lateChanges > 0 ? 1 : 0;
             EXPECT_GE(race.place, 1) << Describe(race);
             EXPECT_GE(race.seconds, kShortestRace) << Describe(race);
             EXPECT_LE(race.seconds, kLongestRace) << Describe(race);
         }
-        ASSERT_GT(count, 0);
-        const double podiumShare = static_cast<double>(podiums) / count;
-        if (std::string(driver) == "--autopilot") {
-            EXPECT_GE(podiumShare, 0.8) << "the attentive driver's podiums\n" << all;
-        } else {
-            EXPECT_LE(podiumShare, 0.2) << "the careless driver's podiums\n" << all;
-        }
         // No race is settled early: the place still changes after half time in most of them.
-        EXPECT_GT(static_cast<double>(late) / count, 0.5) << driver << ": races with a late change\n" << all;
+        EXPECT_GT(static_cast<double>(late) / races.size(), 0.5) << "races with a late change\n" << all;
+        return static_cast<double>(podiums) / races.size();
     }
+
+    static std::string Describe(const Race& race) {
+        return fmt::format("{} level {} seed {}: place {} in {:.1f} s, places{}", race.driver, race.level,
+                           race.seed, race.place, race.seconds, race.places);
+    }
+};
+
+TEST_F(RaceBalanceTest, TheAttentiveDriverReachesThePodiumInFourRacesOutOfFive) {
+    std::string all;
+    EXPECT_GE(PodiumShare("--autopilot", all), 0.8) << all;
+}
+
+TEST_F(RaceBalanceTest, TheCarelessDriverReachesItInOneRaceOutOfFiveAtMost) {
+    std::string all;
+    EXPECT_LE(PodiumShare("--autopilot=careless", all), 0.2) << all;
 }
 
 }  // namespace
