@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "stored_progress.h"
@@ -86,17 +87,17 @@ protected:
 
     // Every race level over every seed for one driver, played in parallel processes.
     std::vector<Race> PlayAll(const std::string& driver) {
-        std::vector<Race> races;
+        std::vector<std::pair<int, int>> runs;  // level and seed
         for (int level = kFirstRaceLevel; level <= kLastLevel; ++level) {
-            for (int seed = 1; seed <= kSeeds; ++seed) races.push_back({driver, level, seed});
+            for (int seed = 1; seed <= kSeeds; ++seed) runs.emplace_back(level, seed);
         }
+        std::vector<Race> races(runs.size());
         const size_t workers = std::max(2u, std::thread::hardware_concurrency());
         std::vector<std::thread> pool;
         for (size_t w = 0; w < workers; ++w) {
-            pool.emplace_back([this, &races, w, workers] {
-                for (size_t i = w; i < races.size(); i += workers) {
-                    races[i] = Play(races[i].driver, races[i].level, races[i].seed);
-                }
+            pool.emplace_back([this, &driver, &runs, &races, w, workers] {
+                for (size_t i = w; i < runs.size(); i += workers)
+                    races[i] = Play(driver, runs[i].first, runs[i].second);
             });
         }
         for (std::thread& t : pool) t.join();
