@@ -35,7 +35,9 @@ constexpr float kSettleSeconds = 0.4f;
 constexpr float kPassLookAhead = 28.0f;
 constexpr float kPassWidth = 4.5f;
 constexpr float kPassOffset = 6.0f;
-constexpr float kCanisterLookAhead = 90.0f;
+constexpr float kCanisterLookAhead = 150.0f;
+// A car this close ahead (track units) is alongside: the driver keeps to its side of it.
+constexpr float kAlongside = 5.0f;
 // Share of the way to a new line taken each frame: lines change smoothly, not at a jump.
 constexpr float kLineEase = 0.05f;
 // The steering law: sideways speed wanted per unit off the line, its limit, the sideways speed a full
@@ -172,8 +174,8 @@ void Autopilot::Race(GameClassesReferences& level) {
     if (!player.SplineInfos) return;
     const engine::Rigidbody& body = infos.PlayerRigidbody.Checked();
     const float roadWidth = level.LevelInfo ? level.LevelInfo->RoadWidths : 10.0f;
-    const float target = PickLine(player, roadWidth);
     const float lateral = Lateral(body.position(), *player.SplineInfos);
+    const float target = PickLine(player, lateral, roadWidth);
     const float lateralSpeed = glm::dot(body.velocity(), player.SplineInfos->right);
     steer_ += (SteerToward(lateral, lateralSpeed, target) - steer_) * kThumbEase;
     const float value = steer_;
@@ -185,7 +187,7 @@ void Autopilot::Race(GameClassesReferences& level) {
     MoveTo(base + engine::Vec2(value * radius, 0.0f));
 }
 
-float Autopilot::PickLine(const DriverInfo& player, float roadWidth) {
+float Autopilot::PickLine(const DriverInfo& player, float lateral, float roadWidth) {
     const float limit = std::max(0.0f, roadWidth - 4.0f);
     const double here = player.SplineInfos->percent;
     float goal = 0.0f;
@@ -215,9 +217,10 @@ float Autopilot::PickLine(const DriverInfo& player, float roadWidth) {
         blockerAcross = across;
     }
     if (blocker) {
-        if (passSide_ == 0.0f) passSide_ = blockerAcross > line_ ? -1.0f : 1.0f;
+        // Pass on the side the car is on: choosing by the line could mean crossing the car to be passed.
+        if (passSide_ == 0.0f) passSide_ = blockerAcross > lateral ? -1.0f : 1.0f;
         goal = blockerAcross + passSide_ * kPassOffset;
-        if (std::abs(goal) > limit) {
+        if (std::abs(goal) > limit && nearest > kAlongside) {
             passSide_ = -passSide_;
             goal = blockerAcross + passSide_ * kPassOffset;
         }

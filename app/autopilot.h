@@ -38,7 +38,7 @@ private:
 
     void Race(GameClassesReferences& level);
     void StartLevel(GameClassesReferences& level);
-    float PickLine(const DriverInfo& player, float roadWidth);
+    float PickLine(const DriverInfo& player, float lateral, float roadWidth);
     bool WantsNos(GameClassesReferences& level) const;
     bool ScreenIsFree() const;
     void TapButtons();

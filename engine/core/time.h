@@ -15,7 +15,9 @@ struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
+    // 100 physics steps per second of game time from the first frame on: the rate the game's driving
+    // is tuned at, and the one every later time-scale change keeps.
+    float fixedDeltaTime = 0.01f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     bool inFixedStep = false;

@@ -19,11 +19,35 @@
 #include "game/race/ai_drive_data.h"
 #include "game/race/character_animators_controller.h"
 #include "game/race/driver_info.h"
+#include "game/utility/time_manager.h"
 
 namespace {
 
 using engine::Vec3;
 using engine::Mathf::Clamp01;
+
+// The speed records' accelerations are percent per second.
+constexpr float kRatePercent = 100.0f;
+// Opponents are held onto the road by a steady downward goal speed, a little firmer than the player's,
+// and their velocity closes on the goal at this rate per second.
+constexpr float kDownwardSpeed = -3.0f;
+constexpr float kVelocityRate = 5.0f;
+// Degrees of remaining turn per unit of rider tilt.
+constexpr float kTurnDegreesPerTilt = 5.0f;
+// Sideways acceleration per unit of push strength (curve push and centre pull). The strengths were tuned
+// as a push per physics step at the game's own step; written per second of game time, opponents slide
+// the same way at any step length and through every time-scale change.
+constexpr float kPushPerStrength = 1000.0f * TimeManager::fixedDeltaTime;
+// The applied sideways push follows the two pushes' sum at this rate per second.
+constexpr float kPushFollowRate = 2.0f;
+// How far the collider's centre leans sideways with a full tilt, in the car's local units.
+constexpr float kColliderLean = 0.6f;
+// Each opponent's own share of the pushes, drawn once, so that the field never moves in lockstep.
+constexpr float kBlendSpreadLow = 0.75f;
+constexpr float kBlendSpreadHigh = 1.25f;
+constexpr float kFixSpreadLow = 0.85f;
+constexpr float kFixSpreadHigh = 1.15f;
+constexpr float kStartSmokeSeconds = 2.0f;
 
 const AIDriveData& DriveData(const AIComponentInfo& parts) {
     if (!parts.AIDriveData)
@@ -46,8 +70,8 @@ void AIMoveController::Initialize() {
     trackSpline = level.TrackSpline;
     aIComponentInfo = GetComponent<AIComponentInfo>();
     driverInfo = GetComponent<DriverInfo>();
-    randomizeBlendSpeedMultiplier = engine::Random::Range(0.75f, 1.25f);
-    randomizeLeftRightFixSpeed = engine::Random::Range(0.85f, 1.15f);
+    randomizeBlendSpeedMultiplier = engine::Random::Range(kBlendSpreadLow, kBlendSpreadHigh);
+    randomizeLeftRightFixSpeed = engine::Random::Range(kFixSpreadLow, kFixSpreadHigh);
     capsuleCollider =
         aIComponentInfo.Checked().CharacterRigidbody.Checked().GetComponent<engine::CapsuleCollider>();
     init = true;
@@ -68,7 +92,7 @@ void AIMoveController::LevelStart(EventArgs*) {
     gameActive = true;
     if (engine::ParticleSystem* smoke = SmokeFx.Get()) {
         smoke->Play();
-        engine::Observable::Timer(2.0f, [fx = SmokeFx] {
+        engine::Observable::Timer(kStartSmokeSeconds, [fx = SmokeFx] {
             if (engine::ParticleSystem* s = fx.Get()) s->Stop();
         }).AddTo(*this);
     }
@@ -114,17 +138,17 @@ void AIMoveController::Drive(float stepLength) {
 
     const float topSpeed = (EnemyStartDatas.MaxSpeed + AppendMaxSpeed) * lastSpeedMultiplier;
     const float acceleration = EnemyStartDatas.Acceleration + AppendAcceleration;
-    targetSpeed += (topSpeed - targetSpeed) * Clamp01(stepLength * acceleration / 100.0f);
+    targetSpeed += (topSpeed - targetSpeed) * Clamp01(stepLength * acceleration / kRatePercent);
 
     const engine::Quat rotation = body.rotation();
     const Vec3 heading = engine::Vector3::Normalize(rotation * engine::Vector3::forward());
-    const Vec3 goal(heading.x * targetSpeed, -3.0f, heading.z * targetSpeed);
+    const Vec3 goal(heading.x * targetSpeed, kDownwardSpeed, heading.z * targetSpeed);
     Vec3 velocity = body.velocity();
-    velocity += (goal - velocity) * Clamp01(stepLength * 5.0f);
+    velocity += (goal - velocity) * Clamp01(stepLength * kVelocityRate);
     body.SetVelocity(velocity);
 
     const float axisY = engine::Vector3::Normalize(axis).y;
-    const float tilt = angle / 5.0f * axisY * data.AnimBlendValueMultiplier;
+    const float tilt = angle / kTurnDegreesPerTilt * axisY * data.AnimBlendValueMultiplier;
     blendAnimValue += (tilt - blendAnimValue) * Clamp01(stepLength * data.AnimBlendLerpSpeed);
     if (CharacterAnimatorsController* rider = parts.CharacterAnimatorsController.Get()) {
         rider->SetBlendValue(blendAnimValue);
@@ -134,20 +158,21 @@ void AIMoveController::Drive(float stepLength) {
     const Vec3 toCentre = result.position - position;
     if (glm::length(toCentre) > data.LeftRightFixDistance) {
         leftRightFixSpeed = engine::Vector3::Normalize(toCentre) * data.LeftRightFixMoveSpeed *
-                            randomizeLeftRightFixSpeed * stepLength * 1000.0f;
+                            randomizeLeftRightFixSpeed * kPushPerStrength;
     } else {
         leftRightFixSpeed = Vec3(0.0f);
     }
-    blendLeftRightSpeed = engine::Vector3::Normalize(rotation * engine::Vector3::right()) * blendAnimValue * 1000.0f *
-                          data.LeftRightBlendMoveSpeed * stepLength * randomizeBlendSpeedMultiplier;
+    blendLeftRightSpeed = engine::Vector3::Normalize(rotation * engine::Vector3::right()) * blendAnimValue *
+                          kPushPerStrength * data.LeftRightBlendMoveSpeed * randomizeBlendSpeedMultiplier;
 
     leftRightLastTargetSpeed = blendLeftRightSpeed + leftRightFixSpeed;
-    leftRightLastSpeed += (leftRightLastTargetSpeed - leftRightLastSpeed) * Clamp01(2.0f * stepLength);
+    leftRightLastSpeed +=
+        (leftRightLastTargetSpeed - leftRightLastSpeed) * Clamp01(kPushFollowRate * stepLength);
     body.AddForce(leftRightLastSpeed, engine::ForceMode::Acceleration);
 
     if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
         Vec3 centre = capsule->center();
-        centre.x = blendAnimValue * 0.6f;
+        centre.x = blendAnimValue * kColliderLean;
         capsule->SetCenter(centre);
     }
 }

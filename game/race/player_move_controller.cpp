@@ -1,7 +1,6 @@
 #include "game/race/player_move_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -18,8 +17,18 @@
 #include "game/race/player_speed_controller.h"
 #include "game/services/haptic_controller.h"
 #include "game/ui/menu_manager.h"
+#include "game/utility/time_manager.h"
 
 namespace {
+
+// The sideways push reaches full strength at this speed and fades linearly to nothing at standstill.
+constexpr float kFullPushSpeed = 50.0f;
+// Sideways acceleration per unit of LeftRightMoveSpeed at full tilt and full speed. The strength was
+// tuned as a push per physics step at the game's own step; written per second of game time, the car
+// slides the same way at any step length and through every time-scale change.
+constexpr float kPushPerStrength = 1000.0f * TimeManager::fixedDeltaTime;
+// How far the collider's centre leans sideways with a full tilt, in the car's local units.
+constexpr float kColliderLean = 0.65f;
 
 void FingerHaptic() {
     if (auto* haptics = Vorn::Utility::HapticController::Instance()) haptics->Vibrate(engine::HapticPreset::Failure);
@@ -70,17 +79,17 @@ void PlayerMoveController::ApplySteering() {
         animators->SetBlendValue(blendAnimValue);
     }
     engine::Rigidbody& body = playerRigidbody.Checked();
-    speedLeftRightMultiplier = std::min(glm::length(body.velocity()) / 50.0f, 1.0f);
+    speedLeftRightMultiplier = std::min(glm::length(body.velocity()) / kFullPushSpeed, 1.0f);
 
     const engine::Vec3 right = engine::Vector3::Normalize(body.rotation() * engine::Vec3(1.0f, 0.0f, 0.0f));
     const float strength =
-        blendAnimValue * speedLeftRightMultiplier * 1000.0f * playerData->LeftRightMoveSpeed * engine::Time::fixedDeltaTime();
+        blendAnimValue * speedLeftRightMultiplier * kPushPerStrength * playerData->LeftRightMoveSpeed;
     body.AddForce(right * strength, engine::ForceMode::Acceleration);
 
-    playerSpeedController.Checked().leftRightBlendSpeedMultiplier = 1.0f - std::abs(blendAnimValue) / 7.5f;
+    playerSpeedController.Checked().SetLeftRightBlendSpeedMultiplier(blendAnimValue);
     if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
         engine::Vec3 center = capsule->center();
-        center.x = blendAnimValue * 0.65f;
+        center.x = blendAnimValue * kColliderLean;
         capsule->SetCenter(center);
     }
 }

@@ -28,6 +28,18 @@ Vorn::Managers::Events::EventManager& Bus() { return Vorn::Managers::MainManager
 
 constexpr float kSmokeSeconds = 2.0f;
 constexpr float kStartSmokeTopSpeed = 20.0f;
+// The NOS reserve holds this many units; the display reads it as a fraction of the full reserve.
+constexpr float kNosCapacity = 100.0f;
+// The smoothing rates of PlayerData are percent per second.
+constexpr float kRatePercent = 100.0f;
+// A full steering tilt costs 1 / 7.5 of the speed: sliding across the road is never free.
+constexpr float kSteeringSpeedCost = 7.5f;
+// The car is held onto the road by a steady downward goal speed, and its velocity closes on the goal at
+// this rate per second.
+constexpr float kDownwardSpeed = -2.0f;
+constexpr float kVelocityRate = 5.0f;
+// The product of the throttle, road and steering factors never asks for more than twice the top speed.
+constexpr float kMaxSpeedFactor = 2.0f;
 
 }  // namespace
 
@@ -44,16 +56,16 @@ void PlayerSpeedController::Initialize() {
 }
 
 void PlayerSpeedController::AddNos(float nosAmount) {
-    CurrentNos = std::clamp(CurrentNos + nosAmount, 0.0f, 100.0f);
+    CurrentNos = std::clamp(CurrentNos + nosAmount, 0.0f, kNosCapacity);
     if (auto* haptics = Vorn::Utility::HapticController::Instance()) haptics->Vibrate(engine::HapticPreset::MediumImpact);
-    nosArgs.value = CurrentNos / 100.0f;
+    nosArgs.value = CurrentNos / kNosCapacity;
     Bus().InvokeEvent(EventTypes::PlayerNosValue, &nosArgs);
 }
 
 float PlayerSpeedController::GetSpeed() const { return glm::length(playerRigidbody.Checked().velocity()); }
 
 void PlayerSpeedController::SetLeftRightBlendSpeedMultiplier(float blendValue) {
-    leftRightBlendSpeedMultiplier = 1.0f - std::abs(blendValue) / 7.5f;
+    leftRightBlendSpeedMultiplier = 1.0f - std::abs(blendValue) / kSteeringSpeedCost;
 }
 
 void PlayerSpeedController::PlayerDoubleTap(EventArgs*) { UseNos(); }
@@ -90,7 +102,7 @@ void PlayerSpeedController::BurnNos() {
         StopUsingNos();
         return;
     }
-    nosArgs.value = CurrentNos / 100.0f;
+    nosArgs.value = CurrentNos / kNosCapacity;
     Bus().InvokeEvent(EventTypes::PlayerNosValue, &nosArgs);
 }
 
@@ -129,7 +141,8 @@ void PlayerSpeedController::FixedUpdate() {
 
 void PlayerSpeedController::ApplySpeed() {
     const float step = engine::Time::fixedDeltaTime();
-    lastSpeedMultiplier = std::clamp(SpeedMultiplier * SpeedMultiplierOther * leftRightBlendSpeedMultiplier, 0.0f, 2.0f);
+    lastSpeedMultiplier = std::clamp(SpeedMultiplier * SpeedMultiplierOther * leftRightBlendSpeedMultiplier,
+                                     0.0f, kMaxSpeedFactor);
 
     const float top = playerData->MaxSpeed + appendMaxSpeed;
     float goal;
@@ -142,7 +155,7 @@ void PlayerSpeedController::ApplySpeed() {
         goal = top * lastSpeedMultiplier;
         rate = playerData->BreakAcceleration;
     }
-    targetSpeed += (goal - targetSpeed) * std::clamp(step * rate / 100.0f, 0.0f, 1.0f);
+    targetSpeed += (goal - targetSpeed) * std::clamp(step * rate / kRatePercent, 0.0f, 1.0f);
 
     const float spin = playerData->WheelRotateSpeed * step * targetSpeed;
     for (const engine::Ref<engine::Transform>& wheel : playerWheels) {
@@ -151,9 +164,9 @@ void PlayerSpeedController::ApplySpeed() {
 
     engine::Rigidbody& body = playerRigidbody.Checked();
     const engine::Vec3 heading = engine::Vector3::Normalize(body.rotation() * engine::Vec3(0.0f, 0.0f, 1.0f));
-    const engine::Vec3 goalVelocity(heading.x * targetSpeed, -2.0f, heading.z * targetSpeed);
+    const engine::Vec3 goalVelocity(heading.x * targetSpeed, kDownwardSpeed, heading.z * targetSpeed);
     engine::Vec3 velocity = body.velocity();
-    velocity += (goalVelocity - velocity) * std::clamp(step * 5.0f, 0.0f, 1.0f);
+    velocity += (goalVelocity - velocity) * std::clamp(step * kVelocityRate, 0.0f, 1.0f);
     body.SetVelocity(velocity);
 
     const float speed = glm::length(velocity);

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
+#include "stored_progress.h"
 #include "vellox_process.h"
 
 namespace {
 
 using app_test::CliTest;
 using app_test::RunResult;
+using app_test::SeedStore;
 using app_test::Vellox;
 
 struct RaceLine {
@@ -41,20 +42,6 @@ std::vector<nlohmann::json> Events(const std::filesystem::path& file) {
     std::vector<nlohmann::json> events;
     for (std::string line; std::getline(log, line);) events.push_back(nlohmann::json::parse(line));
     return events;
-}
-
-// Stores a starting counter and level order, as a player's earlier runs would have left them.
-void SeedStore(const std::filesystem::path& dataDir, int level, const std::string& levelList) {
-    std::filesystem::create_directories(dataDir);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string sql =
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
-        "('int','float','string')), value NOT NULL);"
-        "INSERT OR REPLACE INTO prefs VALUES('Level','int'," + std::to_string(level) + ");"
-        "INSERT OR REPLACE INTO prefs VALUES('LevelList','string','" + levelList + "');";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
 }
 
 TEST_F(CliTest, TheDriverPlaysThreeWholeRacesWithTheirResultsAndTheExchangeBetween) {

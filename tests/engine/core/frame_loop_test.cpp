@@ -84,6 +84,20 @@ protected:
     void Update() override { frameDeltas.push_back(Time::deltaTime()); }
 };
 
+TEST(FrameLoopTest, AFreshApplicationStepsPhysicsAHundredTimesASecondOfGameTime) {
+    {
+        Application earlier;
+        Time::SetFixedDeltaTime(0.02f);
+    }
+    Application app;
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f) << "a step left by an earlier run does not carry over";
+    SceneManager::Register("Main", "", [](Scene&) {});
+    SceneManager::LoadScene("Main");
+    TimeProbe& probe = GameObject::Create("probe").AddComponent<TimeProbe>();
+    app.RunFrames(60);
+    EXPECT_NEAR(static_cast<double>(probe.fixedDeltas.size()), 100.0, 1.0);
+}
+
 TEST(FrameLoopTest, DeltaTimeInsideFixedUpdateIsTheStep) {
     Application app;
     SceneManager::Register("Main", "", [](Scene&) {});

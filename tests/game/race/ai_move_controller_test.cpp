@@ -309,7 +309,8 @@ TEST_F(AIMoveControllerTest, AnOpponentAboveTheSplineIsPulledDownToo) {
     const Vec3 pull = c.LeftRightFixSpeed();
     EXPECT_LT(pull.y, -1.0f) << "the pull has a vertical part";
     EXPECT_NEAR(pull.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::length(pull), 3.0f * c.RandomizeLeftRightFixSpeed() * 0.02f * 1000.0f, 1e-2f);
+    // The pull is an acceleration per second of game time: the same at this step as at the game's own.
+    EXPECT_NEAR(glm::length(pull), 3.0f * c.RandomizeLeftRightFixSpeed() * 0.01f * 1000.0f, 1e-2f);
 }
 
 // Headings off the spline by a yaw, and what the remaining turn and the rider tilt make of them.
@@ -325,8 +326,9 @@ TEST_F(AIMoveControllerTest, AHeadingLeftOfTheSplineTiltsTheRiderAndPushesTheCar
     EXPECT_NEAR(c.BlendAnimValue(), 2.5f * 0.04f, 1e-3f);
     const Vec3 right = AIRig::Body(c).rotation() * Vec3(1, 0, 0);
     EXPECT_GT(glm::dot(c.BlendLeftRightSpeed(), right), 0.0f);
+    // strength 2 as a push per second of game time, whatever the step
     EXPECT_NEAR(glm::length(c.BlendLeftRightSpeed()),
-                c.BlendAnimValue() * 1000.0f * 2.0f * 0.02f * c.RandomizeBlendSpeedMultiplier(), 1e-3f);
+                c.BlendAnimValue() * 1000.0f * 2.0f * 0.01f * c.RandomizeBlendSpeedMultiplier(), 1e-3f);
     auto* capsule = c.GetComponent<engine::CapsuleCollider>();
     EXPECT_NEAR(capsule->center().x, c.BlendAnimValue() * 0.6f, 1e-6f);
     EXPECT_EQ(capsule->center().y, 0.6f);
@@ -382,6 +384,44 @@ TEST_F(AIMoveControllerTest, MissingPartsFailWithANullReference) {
     EXPECT_THROW(other.Initialize(), engine::NullReferenceError);
 }
 
+// An opponent put well off the centre line at racing speed is pulled back by the same distance in half a
+// second whatever the physics step. Read on the physics clock between the frames that enclose the end.
+float PulledInHalfASecond(float step) {
+    AIRig rig;
+    engine::Time::SetFixedDeltaTime(step);
+    rig.settings.EnemyStartSpeedDatas = {{40.0f, 1000.0f}};
+    AIMoveController& c = rig.AddOpponent(Vec3(0, 0, 20));
+    engine::Random::InitState(3);
+    rig.Initialize();
+    Vorn::Managers::Events::EventRunner::LevelStart();
+    rig.world.RunSeconds(2.0);
+    engine::Rigidbody& body = AIRig::Body(c);
+    const float startX = 6.0f;
+    body.SetPosition(Vec3(startX, body.position().y, body.position().z));
+    const double start = engine::Time::fixedTime();
+    float before = 0.0f;
+    double beforeAt = 0.0;
+    float after = 0.0f;
+    double afterAt = 0.0;
+    while (afterAt < 0.5) {
+        before = after;
+        beforeAt = afterAt;
+        rig.world.app.RunFrames(1);
+        after = startX - body.position().x;
+        afterAt = engine::Time::fixedTime() - start;
+    }
+    return before + (after - before) * static_cast<float>((0.5 - beforeAt) / (afterAt - beforeAt));
+}
+
+TEST(AIStepLengthTest, ThePullBackTowardTheCentreCoversTheSameDistanceAtAnyStep) {
+    const float own = PulledInHalfASecond(0.01f);
+    ASSERT_GT(own, 0.5f) << "pulled toward the centre line";
+    // As for the player, a coarser step runs a little ahead of the continuous motion.
+    for (float step : {0.02f, 0.005f}) {
+        EXPECT_NEAR(PulledInHalfASecond(step), own, 0.1f * own) << "step " << step;
+    }
+}
+
 // Opponents on the real levels' tracks with the designers' driving data: they follow the road from the
 // start to the finish. Once with the level's own speed records, once with a field at full top speed.
 struct TrackCase {
@@ -422,10 +462,7 @@ protected:
         game::content::AddRoadCollider(road, surface.mesh());
     }
 
-    AIOnTrackTest() : rig(LevelTrack), file(File()) {
-        engine::Time::SetFixedDeltaTime(0.01f);  // the game's physics rate
-    }
-    ~AIOnTrackTest() override { engine::Time::SetFixedDeltaTime(0.02f); }
+    AIOnTrackTest() : rig(LevelTrack), file(File()) {}
 
     AIRig rig;
     const game::content::LevelFile& file;

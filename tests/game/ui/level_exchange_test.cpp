@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "booted_menu.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -56,7 +58,10 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     raised.clear();
     Press(Find(win.gameObject(), "SafeArea/NextButton"));
     ASSERT_EQ(Types({EventTypes::LoadSceneStart}).size(), 1u);
-    EXPECT_TRUE(raised[0].flag) << "a load after a won level";
+    // The press frames also carry physics steps, whose speed events come first.
+    const auto load = std::find_if(raised.begin(), raised.end(),
+                                   [](const Raised& r) { return r.type == EventTypes::LoadSceneStart; });
+    EXPECT_TRUE(load->flag) << "a load after a won level";
     world.RunSeconds(0.25);
     EXPECT_THAT(Types({EventTypes::LoadSceneStart, EventTypes::LevelFinish}),
                 ElementsAre(EventTypes::LoadSceneStart, EventTypes::LevelFinish));

@@ -52,13 +52,14 @@ TEST_F(SpeedFxTest, TheFirstSlowStepStopsTheEffectThatPlaysAtTheStart) {
 }
 
 // 60 with a top speed of 50 aims at (60 - 10) / 50 x 5 = 5, closing the physics step's share of the gap
-// per event: 0.1, 0.198, 0.294 stay below 0.3 and the fourth starts the lines.
+// per event: at the game's 0.01 s step 0.05, 0.0995, ..., 0.293 stay below 0.3 and the seventh starts
+// the lines.
 TEST_F(SpeedFxTest, FastStepsStartTheLinesOnceTheSimulationSpeedPassesThreeTenthsAndHeadForFive) {
     speedFx->Initialize();
     world.RaiseSpeed(0.0f);
     const float step = engine::Time::fixedDeltaTime();
-    EXPECT_EQ(RaisesUntilPlaying(60.0f), 4);
-    EXPECT_NEAR(speedFx->SimTime(), 5.0f * (1.0f - std::pow(1.0f - step, 4.0f)), 1e-5f);
+    EXPECT_EQ(RaisesUntilPlaying(60.0f), 7);
+    EXPECT_NEAR(speedFx->SimTime(), 5.0f * (1.0f - std::pow(1.0f - step, 7.0f)), 1e-5f);
     EXPECT_TRUE(fx->isPlaying());
     EXPECT_EQ(fx->main.simulationSpeed, speedFx->SimTime());
 
