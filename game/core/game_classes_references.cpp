@@ -13,7 +13,9 @@ void GameClassesReferences::Initialize() {
     // The asset outlives the level: its stages start again for every level.
     difficulty->counters = -1;
     difficulty->activeStages = -1;
-    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::StartTutorialOpen, nullptr);
+    Vorn::Managers::Events::EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
+    openedStartTutorial = true;
+    events.InvokeEvent(EventTypes::StartTutorialOpen, nullptr);
     MakeInstance();
 }
 

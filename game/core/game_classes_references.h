@@ -23,4 +23,10 @@ public:
 
     void Initialize() override;
     void MakeInstance();
+    // Whether Initialize has announced the start tutorial. The level's tutorial controller comes later
+    // in the level and so misses the announcement; it asks here instead.
+    bool OpenedStartTutorial() const { return openedStartTutorial; }
+
+private:
+    bool openedStartTutorial = false;
 };
