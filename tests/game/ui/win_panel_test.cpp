@@ -49,11 +49,11 @@ TEST_P(WinPanelTest, NamesTheLevelJustRacedCountedFromOne) {
     EXPECT_EQ(engine::Prefs::GetInt("Level"), c.counterAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, WinPanelTest,
-                         ::testing::Values(WinCase{0, 1, 2.5f, "Level 1", 1}, WinCase{0, 1, 0.0f, "Level 1", 1},
-                                           WinCase{0, 5, 2.5f, "Level 1", 0}, WinCase{0, 5, 0.0f, "Level 1", 0},
-                                           WinCase{13, 4, 2.5f, "Level 14", 13},
-                                           WinCase{13, 3, 2.5f, "Level 14", 14}));
+INSTANTIATE_TEST_SUITE_P(
+    Races, WinPanelTest,
+    ::testing::Values(WinCase{0, 1, 2.5f, "Level 1", 1}, WinCase{0, 1, 0.0f, "Level 1", 1},
+                      WinCase{0, 5, 2.5f, "Level 1", 0}, WinCase{0, 5, 0.0f, "Level 1", 0},
+                      WinCase{13, 4, 2.5f, "Level 14", 13}, WinCase{13, 3, 2.5f, "Level 14", 14}));
 
 using WinPanelReplayTest = ui_test::BootedMenuTest;
 
