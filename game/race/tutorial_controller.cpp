@@ -30,6 +30,8 @@ void TutorialController::Initialize() {
     bus.Register(EventTypes::NosTutorialOpen, Callback(this, &TutorialController::NosTutorialOpen), false);
     bus.Register(EventTypes::NosTutorialClose, Callback(this, &TutorialController::NosTutorialClose), false);
     bus.Register(EventTypes::LevelStart, Callback(this, &TutorialController::LevelStart), false);
+    bus.Register(EventTypes::LevelSuccess, Callback(this, &TutorialController::RaceOver), false);
+    bus.Register(EventTypes::LevelFail, Callback(this, &TutorialController::RaceOver), false);
     // The level's references initialise first and announce the start tutorial before this controller
     // listens; it catches up here. The race cannot have started yet: that waits for the level's passes.
     const GameClassesReferences* references = LevelReferences(gameObject());
@@ -45,3 +47,8 @@ void TutorialController::StartTutorialOpen(EventArgs*) { Show(SwerveTutorial, tr
 void TutorialController::NosTutorialOpen(EventArgs*) { Show(NosTutorial, true); }
 void TutorialController::NosTutorialClose(EventArgs*) { Show(NosTutorial, false); }
 void TutorialController::LevelStart(EventArgs*) { Show(SwerveTutorial, false); }
+
+void TutorialController::RaceOver(EventArgs*) {
+    Show(SwerveTutorial, false);
+    Show(NosTutorial, false);
+}

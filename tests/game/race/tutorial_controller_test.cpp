@@ -1,5 +1,5 @@
 // The level's hints in the booted game: the start hint from the level's load until the player's first
-// touch, on the first level and on the levels after it.
+// touch, on the first level and on the levels after it, and no hint once the race is over.
 #include "game/race/tutorial_controller.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +76,17 @@ TEST_F(TutorialControllerTest, TheFirstLevelShowsTheStartHintUntilTheFirstTouch)
     EXPECT_FALSE(StartHintShown());
 }
 
-TEST_F(TutorialControllerTest, TheNextLevelShowsItAgain) {
+TEST_F(TutorialControllerTest, TheNextLevelShowsItAgainAndNoHintOutlivesARace) {
     FirstTouch();
     ASSERT_FALSE(StartHintShown());
+    // The NOS hint comes at its point; the finish takes it away, tapped or not.
+    Vorn::Managers::MainManager::Instance()->EventManager().InvokeEvent(EventTypes::NosTutorialOpen, nullptr);
+    ASSERT_TRUE(Hints().NosTutorial->activeSelf());
+    GameClassesReferences::Instance->PlayerComponentInfos->PlayerDriverInfo->SetPlacement(1, "");
+    EventRunner::LevelSuccess();
+    EXPECT_FALSE(Hints().NosTutorial->activeSelf());
+    EXPECT_FALSE(StartHintShown());
+
     const engine::Ref<TutorialController> first = &Hints();
     const size_t finished = raised.size();
     EventRunner::LevelFinish();
