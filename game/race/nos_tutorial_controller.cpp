@@ -25,13 +25,32 @@ void NosTutorialController::OnTriggerEnter(engine::Collider& other) {
 void NosTutorialController::PlayerContact() {
     if (contact) return;
     contact = true;
-    TimeManager::SetTime(0.1f, 0.3f, engine::Ease::OutSine);
+    TimeManager::SetTime(kSlowScale, kSlowDownSeconds, engine::Ease::OutSine);
+    slowMotionChange = TimeManager::Changes();
+    holding = true;
+    letGo = StartCoroutine(LetGoLater());
     Bus().InvokeEvent(EventTypes::NosTutorialOpen, nullptr);
 }
 
 void NosTutorialController::CompletedTutorial() {
     if (!contact || completed) return;
     completed = true;
-    TimeManager::SetTime(1.0f, 0.5f, engine::Ease::InSine);
+    letGo.Stop();
+    ReleaseSlowMotion();
     Bus().InvokeEvent(EventTypes::NosTutorialClose, nullptr);
+}
+
+engine::Coroutine NosTutorialController::LetGoLater() {
+    // Real time: at a tenth of the speed, game time would stretch the wait tenfold.
+    co_await engine::WaitForSecondsRealtime{kLetGoSeconds};
+    ReleaseSlowMotion();
+}
+
+void NosTutorialController::ReleaseSlowMotion() {
+    if (!holding) return;
+    holding = false;
+    // A pause of the settings panel, or the end of the race, has taken the time scale over since: it is
+    // theirs to bring back, and speeding up now would run the game under an open settings panel.
+    if (TimeManager::Changes() != slowMotionChange) return;
+    TimeManager::SetTime(1.0f, kSpeedUpSeconds, engine::Ease::InSine);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// TutorialController: shows and hides the level's two hints: steering before the race, NOS at the NOS
-// tutorial point.
+// TutorialController: shows and hides the level's two hints: steering before the race, NOS from the NOS
+// tutorial point until the double tap or the end of the race.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/core/initializable.h"
@@ -20,4 +20,6 @@ private:
     void NosTutorialOpen(EventArgs*);
     void NosTutorialClose(EventArgs*);
     void LevelStart(EventArgs*);
+    // No hint outlives the race: the NOS hint of a player who never double-tapped goes at the finish.
+    void RaceOver(EventArgs*);
 };

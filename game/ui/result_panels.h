@@ -1,5 +1,7 @@
 #pragma once
 // The result panels: each shows the level number and has one button that starts the next load.
+#include <cstdint>
+
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/ui/panel_manager.h"
@@ -10,10 +12,19 @@ class WinPanel : public PanelManager {
 public:
     engine::Ref<engine::Text> levelText;
 
-    // Shows the counter as saved when the panel opens: after a delayed opening the win has already
-    // advanced it, so that is the number of the level just won.
+    // Also follows the starts of the races, whose level the panel names.
+    void Initialize() override;
+    // Shows the number of the level just raced, counted from 1 as the game and fail panels count: the
+    // level counter as it stood when the race started, plus 1. The saved counter cannot tell it: a
+    // podium has moved it on by the time the panel opens, a lower place has not.
     void Appear(Events::EventArgs* eventArgs) override;
     void HandleNextLevel();
+
+private:
+    void LevelStart(Events::EventArgs* args);
+
+    // The counter at the latest race start; -1 before the first one.
+    int32_t raceLevelCounter = -1;
 };
 
 class FailPanel : public PanelManager {

@@ -23,6 +23,7 @@ void CheckScale(float timeScale) {
 void TimeManager::SetTime(float timeScale) {
     CheckScale(timeScale);
     timeTween.Kill(false);
+    Accept(timeScale);
     Apply(timeScale);
 }
 
@@ -33,6 +34,7 @@ void TimeManager::SetTime(float timeScale, float duration, engine::Ease ease) {
             fmt::format("TimeManager.SetTime: duration {} is not a finite number of seconds >= 0", duration));
     }
     timeTween.Kill(false);
+    Accept(timeScale);
     timeTween = engine::Tweens::To([] { return engine::Time::timeScale(); },
                                    // Back and elastic eases swing past their ends; the engine has no
                                    // scale below 0.
@@ -40,6 +42,20 @@ void TimeManager::SetTime(float timeScale, float duration, engine::Ease ease) {
                                    timeScale, duration)
                     .SetEase(ease)
                     .SetUpdate(true);
+}
+
+void TimeManager::EndSlowMotion() {
+    // The engine state as well as the target: a pause asked for under an earlier run of the frame
+    // loop is no longer held once that loop's clock has been reset.
+    const bool paused = targetScale == 0.0f && (timeTween.IsActive() || engine::Time::timeScale() == 0.0f);
+    if (paused) return;
+    if (engine::Time::timeScale() == 1.0f && !timeTween.IsActive()) return;
+    SetTime(1.0f);
+}
+
+void TimeManager::Accept(float timeScale) {
+    targetScale = timeScale;
+    ++changes;
 }
 
 void TimeManager::Apply(float timeScale) {

@@ -26,6 +26,8 @@ constexpr float kEffectScale = 0.5f;
 // Room kept from the start for the contacts of a crowded pack, and their points.
 constexpr size_t kExpectedContacts = 8;
 constexpr size_t kExpectedPoints = 16;
+// The tag of the player's car.
+constexpr const char* kPlayerTag = "Player";
 // First contact points closer than this (squared) are the same point.
 constexpr float kSamePointSquare = 9.99999944e-11f;
 
@@ -95,8 +97,12 @@ bool HitVfx::Listens(const engine::Collision& collision) const {
 
 void HitVfx::OnCollisionEnter(const engine::Collision& collision) {
     if (!Listens(collision)) return;
-    if (Vorn::Utility::HapticController* haptics = Vorn::Utility::HapticController::Instance()) {
-        haptics->Vibrate(engine::HapticPreset::Failure);
+    // Only the player's own car knocks the player's hands; every car of the field makes sparks. The
+    // player's car sees each of its contacts itself, so each one knocks once.
+    if (gameObject().CompareTag(kPlayerTag)) {
+        if (Vorn::Utility::HapticController* haptics = Vorn::Utility::HapticController::Instance()) {
+            haptics->Vibrate(engine::HapticPreset::Failure);
+        }
     }
     UpdateHitDataList(collision);
 }

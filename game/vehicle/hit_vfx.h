@@ -2,7 +2,8 @@
 // HitVfx: sparks where a car rubs against another car. Each collider in contact (on the listened layers)
 // gets one spark effect from the pool, kept under the car and moved every frame to the centre of the
 // contact points that are close enough. When the contact ends the sparks stop emitting and the effect is
-// deactivated, back to the pool, a second later. Every such contact also gives the player a knock.
+// deactivated, back to the pool, a second later. Every such contact of the player's own car (tagged
+// "Player") also gives the player a knock; contacts among the other cars do not.
 #include <cstddef>
 #include <memory>
 #include <vector>

@@ -53,7 +53,7 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
     ASSERT_TRUE(Shown(win));
     EXPECT_FALSE(Menu().GamePanel()->gameObject().activeSelf());
-    EXPECT_EQ(win.levelText->text(), delay > 0.0f ? "Level 1" : "Level 0");
+    EXPECT_EQ(win.levelText->text(), "Level 1");
 
     raised.clear();
     Press(Find(win.gameObject(), "SafeArea/NextButton"));
@@ -76,14 +76,15 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     EXPECT_TRUE(Menu().tutorialPanel->gameObject().activeSelf()) << "back for the next level's first touch";
 }
 
-TEST_F(LevelExchangeTest, WithoutADelayTheWinPanelOpensBeforeTheCounterAdvances) {
+TEST_F(LevelExchangeTest, WithoutADelayTheWinPanelOpensBeforeTheCounterAdvancesAndNamesTheSameLevel) {
     Registry().EditorGameSettings()->successPanelAppearTime = 0.0f;
     GameClassesReferences::Instance->PlayerComponentInfos->PlayerDriverInfo->SetPlacement(1, "");
+    Vorn::Managers::Events::EventRunner::LevelStart();
     Vorn::Managers::Events::EventRunner::LevelSuccess();
     world.RunSeconds(0.5);
     auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
     ASSERT_TRUE(Shown(win));
-    EXPECT_EQ(win.levelText->text(), "Level 0") << "the counter as it was before this win";
+    EXPECT_EQ(win.levelText->text(), "Level 1");
     EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
 }
 

@@ -36,9 +36,9 @@ struct LevelTextCase {
 
 TEST_F(PanelsTest, EveryPanelShowsTheLevelNumberFromTheSavedCounter) {
     const LevelTextCase cases[] = {
-        {0, "Level 1", "2", "Level 0", "Level 1"},
-        {1, "Level 2", "3", "Level 1", "Level 2"},
-        {41, "Level 42", "43", "Level 41", "Level 42"},
+        {0, "Level 1", "2", "Level 1", "Level 1"},
+        {1, "Level 2", "3", "Level 2", "Level 2"},
+        {41, "Level 42", "43", "Level 42", "Level 42"},
     };
     for (const LevelTextCase& c : cases) {
         engine::Prefs::SetInt("Level", c.counter);

@@ -56,6 +56,7 @@ protected:
         arena = engine::SceneManager::LoadScene("SparkArena", engine::LoadSceneMode::Additive);
         // A car held in place by the track, as the race's cars are.
         GameObject& car = Car("Player", kArena, game::layers::kCar);
+        car.SetTag("Player");
         car.GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
         sparks = &car.AddComponent<HitVfx>();
         sparks->sparkleFX = PoolID::CarFrictionVFX;
