@@ -205,13 +205,15 @@ Options:
   --data-dir DIR       where progress is stored (default $XDG_DATA_HOME/vellox)
   --event-log FILE     one JSON line per raised game event:
                        {"frame":N,"time":T,"event":"LevelStart","args":{"kind":"IntArgs","value":0}}
+                       (never the preference store or its side files)
   --screenshot FILE    write a PNG of frame --at-frame N (default 120)
   --at-frame N         the frame --screenshot captures (default 120)
   --width W            window width in pixels (default 1280)
   --height H           window height in pixels (default 720)
   --fullscreen         fill the screen instead of opening a window
   --safe-area X,Y,W,H  keep the interface inside this part of the screen (pixels, origin
-                       bottom-left), as a phone's notch would
+                       bottom-left, each at most 2147483647), as a phone's notch would;
+                       what lies off the screen is cut away
   --help               show this help and exit
   --version            show the version and exit
 
@@ -219,7 +221,9 @@ Options that take a value accept "--option value" and "--option=value".
 With --headless each finished race prints one line: level, place, race time,
 level counter after the race.
 
-Exit status: 0 on success, 2 on a usage error, 1 when the game could not boot.
+Exit status: 0 on success, 2 on a usage error, 1 when the game could not boot
+or a headless run could not go on (the error says why), or the event log could
+not be written.
 )";
 }
 

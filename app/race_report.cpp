@@ -29,8 +29,17 @@ void RaceReport::Attach() {
     attached_ = true;
 }
 
+std::optional<double> RaceReport::PlayerProgress() {
+    const GameClassesReferences* level = GameClassesReferences::Instance.Get();
+    const PlayerComponentInfos* infos = level ? level->PlayerComponentInfos.Get() : nullptr;
+    const DriverInfo* player = infos ? infos->PlayerDriverInfo.Get() : nullptr;
+    if (!player || !player->SplineInfos) return std::nullopt;
+    return player->Progress();
+}
+
 void RaceReport::LevelStart(EventArgs*) {
     racing_ = true;
+    ++started_;
     startedAt_ = engine::Time::timeAsDouble();
 }
 
@@ -52,6 +61,7 @@ void RaceReport::LevelSuccess(EventArgs*) {
 
 void RaceReport::LevelLoaded(EventArgs*) {
     racing_ = false;
+    ++loaded_;
     movedOn_ = true;
 }
 

@@ -3,6 +3,7 @@
 // after the race), and the count that tells the runner when to stop.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/events/event_args.h"
@@ -17,6 +18,14 @@ public:
     void Attach();
 
     int32_t finishedRaces() const { return finished_; }
+    // Races started, and levels (or the map) loaded, since the report attached.
+    int32_t startedRaces() const { return started_; }
+    int32_t loadedLevels() const { return loaded_; }
+    // A race has started and has neither finished nor been left for another level.
+    bool racing() const { return racing_; }
+    // How far the player's car is along the track of the level loaded now (laps included); nullopt
+    // without a level or before the car is on the track.
+    static std::optional<double> PlayerProgress();
     // A level or the map has been loaded since the last finished race.
     bool movedOnSinceLastRace() const { return movedOn_; }
     float lastFinishTime() const { return finishedAt_; }
@@ -29,6 +38,8 @@ private:
     std::FILE* out_;
     bool attached_ = false;
     int32_t finished_ = 0;
+    int32_t started_ = 0;
+    int32_t loaded_ = 0;
     bool racing_ = false;
     bool movedOn_ = false;
     double startedAt_ = 0.0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/errors.h"
@@ -28,7 +30,7 @@ std::string_view Trim(std::string_view s) {
 
 ScreenRect ParseSafeArea(std::string_view text) {
     static constexpr std::array<const char*, 4> kNames{"x", "y", "w", "h"};
-    std::array<float, 4> values{};
+    std::array<double, 4> values{};
     size_t count = 0;
     std::string_view rest = text;
     while (true) {
@@ -36,10 +38,18 @@ ScreenRect ParseSafeArea(std::string_view text) {
         const std::string_view field = Trim(rest.substr(0, comma));
         if (count == values.size()) Refuse(text, "more than four numbers");
         if (field.empty()) Refuse(text, fmt::format("{} is missing", kNames[count]));
-        float value = 0.0f;
+        double value = 0.0;
         const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (error == std::errc::result_out_of_range && end == field.data() + field.size()) {
+            Refuse(text, fmt::format("{} does not fit in 32 bits: '{}'", kNames[count], field));
+        }
         if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
             Refuse(text, fmt::format("{} is not a number: '{}'", kNames[count], field));
+        }
+        // Pixels are 32-bit numbers wherever screens are measured.
+        if (std::abs(value) > double(std::numeric_limits<int32_t>::max())) {
+            Refuse(text, fmt::format("{} does not fit in 32 bits: '{}' (at most {})", kNames[count], field,
+                                     std::numeric_limits<int32_t>::max()));
         }
         values[count++] = value;
         if (comma == std::string_view::npos) break;
@@ -48,7 +58,7 @@ ScreenRect ParseSafeArea(std::string_view text) {
     if (count < values.size()) Refuse(text, fmt::format("{} is missing", kNames[count]));
     if (values[0] < 0.0f || values[1] < 0.0f) Refuse(text, "x and y cannot be negative");
     if (values[2] <= 0.0f || values[3] <= 0.0f) Refuse(text, "w and h must be above 0");
-    return ScreenRect{values[0], values[1], values[2], values[3]};
+    return ScreenRect{float(values[0]), float(values[1]), float(values[2]), float(values[3])};
 }
 
 void ApplySafeAreaOption(std::string_view text) { Screen::SetSafeArea(ParseSafeArea(text)); }

@@ -12,7 +12,8 @@ namespace engine {
 class RectTransform;
 
 // "x,y,w,h": four numbers separated by commas (spaces around them allowed), x and y at least 0,
-// w and h above 0. ArgumentError naming what is wrong otherwise.
+// w and h above 0, none above 2147483647 (they are 32-bit pixels). ArgumentError naming what is wrong
+// otherwise. An area that does not lie on the screen is accepted: Screen fits it to the screen.
 ScreenRect ParseSafeArea(std::string_view text);
 // Parses and sets Screen's safe area.
 void ApplySafeAreaOption(std::string_view text);

@@ -1,7 +1,10 @@
 #include "game/input/steering_joystick.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/application.h"
 #include "engine/core/lifecycle.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +18,13 @@
 namespace {
 // Space and the right trigger hold the throttle like a finger; the trigger counts past half way.
 constexpr float kTriggerHeld = 0.5f;
+
+// The grid FreePointInSafeArea tries: cells across and up the safe area, a point at each cell's centre.
+constexpr int kFreePointGrid = 9;
+
+bool Inside(const engine::ScreenRect& r, engine::Vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
 
 bool HoldKeysDown() {
     return engine::Input::GetKey(engine::KeyCode::Space) ||
@@ -47,6 +57,30 @@ bool SteeringJoystick::IsFreeScreen(engine::Vec2 screenPoint) {
     return hit.gameObject->GetComponent<Vorn::InputSystem::InputControl>() != nullptr;
 }
 
+std::optional<engine::Vec2> SteeringJoystick::FreePointInSafeArea(
+    std::optional<engine::Vec2> preferred) const {
+    const engine::ScreenRect safe = engine::Screen::safeArea();
+    const engine::ScreenRect area = inputArea();
+    const engine::Vec2 centre =
+        preferred.value_or(engine::Vec2(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f));
+    auto pressable = [&](engine::Vec2 p) { return Inside(area, p) && IsFreeScreen(p); };
+    if (Inside(safe, centre) && pressable(centre)) return centre;
+    std::optional<engine::Vec2> best;
+    float bestDistance = 0.0f;
+    for (int row = 0; row < kFreePointGrid; ++row) {
+        for (int column = 0; column < kFreePointGrid; ++column) {
+            const engine::Vec2 p(safe.x + safe.width * (float(column) + 0.5f) / float(kFreePointGrid),
+                                 safe.y + safe.height * (float(row) + 0.5f) / float(kFreePointGrid));
+            const float distance = glm::length(p - centre);
+            if ((!best || distance < bestDistance) && pressable(p)) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
 void SteeringJoystick::OnEnable() {
     FloatingJoystick::OnEnable();
     keysHeld_ = HoldKeysDown();
@@ -72,9 +106,11 @@ void SteeringJoystick::ReadHoldKeys() {
     const bool held = HoldKeysDown();
     const bool wentDown = held && !keysHeld_;
     keysHeld_ = held;
-    // A key has no place on the screen: it counts where a press at the joystick's centre would, so a
-    // panel that covers the screen (loading, results, settings) keeps the race from starting under it.
-    if (wentDown && firstPressArmed() && IsFreeScreen(basePosition())) TakeFirstPress(basePosition());
+    // A key has no place on the screen: it counts as a press where a finger could start the race in the
+    // safe area, so a panel that covers the screen (loading, results, settings) keeps the race from
+    // starting under it, while a button that a small safe area puts on the screen's centre does not.
+    if (!wentDown || !firstPressArmed()) return;
+    if (const std::optional<engine::Vec2> free = FreePointInSafeArea()) TakeFirstPress(*free);
 }
 
 void SteeringJoystick::LateUpdate() {

@@ -244,6 +244,20 @@ TEST(OptionsSafeArea, IsReadAsARectangleAndABadOneIsAUsageError) {
     }
 }
 
+TEST(OptionsSafeArea, ANumberThatDoesNotFitIn32BitsIsAUsageErrorAndOffTheScreenIsNot) {
+    for (const char* bad : {"0,0,2147483648,10", "2147483648,0,1,1", "0,0,10,99999999999", "0,0,1e10,10"}) {
+        const ParseResult result = Parse({"--safe-area", bad});
+        EXPECT_FALSE(result.Ok()) << bad;
+        EXPECT_THAT(result.error, HasSubstr("option '--safe-area'")) << bad;
+        EXPECT_THAT(result.error, HasSubstr("does not fit in 32 bits")) << bad;
+    }
+    // The screen fits these to itself when they are used.
+    for (const char* good : {"0,0,2147483647,10", "99999,0,1,1", "1270,0,10,10", "1200,0,80,720"}) {
+        const ParseResult result = Parse({"--safe-area", good});
+        EXPECT_TRUE(result.Ok()) << good << ": " << result.error;
+    }
+}
+
 // Every option the help describes must be one the parser accepts, so the two cannot drift apart.
 TEST(OptionsHelp, EveryDescribedOptionIsAccepted) {
     std::istringstream lines(HelpText());
