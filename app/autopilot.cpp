@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_classes_references.h"
 #include "game/core/main_manager.h"
+#include "game/input/steering_joystick.h"
 #include "game/input/input_control.h"
 #include "game/race/driver_info.h"
 #include "game/race/level_info.h"
@@ -69,9 +70,16 @@ float Autopilot::SteerToward(float lateral, float lateralSpeed, float target) {
 }
 
 engine::Vec2 Autopilot::Anchor() const {
-    // Low in the middle of the screen: the thumb's place, clear of every button of the race display.
+    // Low in the middle of the screen: the thumb's place, clear of every button of the race display. In a
+    // small safe area a button may lie there; a finger then goes where the steering still takes it.
     const engine::ScreenRect safe = engine::Screen::safeArea();
-    return engine::Vec2(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.22f);
+    const engine::Vec2 thumb(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.22f);
+    Vorn::Managers::MenuManager* menu = Vorn::Managers::MainManager::Instance()->MenuManager();
+    const auto* steering = menu ? dynamic_cast<const SteeringJoystick*>(menu->SteeringJoystick.Get()) : nullptr;
+    if (steering) {
+        if (const std::optional<engine::Vec2> free = steering->FreePointInSafeArea(thumb)) return *free;
+    }
+    return thumb;
 }
 
 void Autopilot::Press(engine::Vec2 at) {

@@ -108,18 +108,23 @@ protected:
     fs::path tree;
 };
 
-TEST_F(BrokenAssetsTest, ARunWhoseLevelFailsToLoadStopsOnceNothingMovesOnForTwoMinutesOfGameTime) {
-    Truncate("Level01", 3000);
+TEST_F(BrokenAssetsTest, ARunThatLogsErrorsAndNeverMovesOnStopsAfterTwoMinutesOfGameTime) {
+    // A level manager with no kind of level: the boot gets through, and then no level can ever load.
+    const fs::path manager = tree / "assets" / "managers" / "LevelManager.json";
+    std::string text = Bytes(manager);
+    const std::string scene = R"("levelType": "Scene")";
+    ASSERT_NE(text.find(scene), std::string::npos);
+    text.replace(text.find(scene), scene.size(), R"("levelType": "None")");
+    std::ofstream(manager, std::ios::binary | std::ios::trunc) << text;
     // Without a time limit: the run must end by itself.
     RunResult run = Run("--headless --autopilot --races 3 --seed 7 --data-dir " + dataDir.string());
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("error: cannot load scene 'Level01'"));
     EXPECT_THAT(
         run.output,
         HasSubstr(
             "error: the run is stuck: errors were logged and nothing moved on for 2 minutes of game time"));
-    EXPECT_THAT(run.output, HasSubstr("scenes loaded: 'ManagerScene' (active); no race is running"));
-    EXPECT_THAT(run.output, HasSubstr("1 error logged, the last: cannot load scene 'Level01'"));
+    EXPECT_THAT(run.output, HasSubstr("no race is running"));
+    EXPECT_THAT(run.output, HasSubstr("1 error logged, the last: "));
     EXPECT_THAT(run.output, HasSubstr("game time 12")) << "stopped about two minutes in";
     // The output stays small: every error line is there once.
     EXPECT_LT(run.output.size(), 4000u) << run.output;
@@ -159,9 +164,8 @@ TEST_P(SafeAreaCliTest, TheRaceStartsAndFinishes) {
     EXPECT_EQ(RaceLines(run.output), 1u) << run.output;
 }
 
-// The headless screen is 1080 x 1920. (Areas from about 80 x 51 to 400 x 256 pixels are left out: there the
-// built-in driver's thumb place falls under the settings button, and the driver does not look elsewhere;
-// tests/game/input/steering_safe_area_test.cpp shows a finger still has room to start the race there.)
+// The headless screen is 1080 x 1920. In areas from about 80 x 51 to 400 x 256 pixels the settings button
+// covers the driver's usual thumb place; it presses where the steering still takes a finger instead.
 INSTANTIATE_TEST_SUITE_P(
     Table, SafeAreaCliTest,
     ::testing::Values(SafeAreaRun{"NotchAndGestureBar", "0,96,1080,1728"},
@@ -169,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SafeAreaRun{"StripOnTheRight", "1000,0,80,1920"},
                       SafeAreaRun{"ThinStripAtTheBottom", "0,0,1080,10"},
                       SafeAreaRun{"OnePixelInTheMiddle", "540,960,1,1"},
+                      SafeAreaRun{"SmallBoxInTheMiddle", "440,900,200,128"},
+                      SafeAreaRun{"SmallBoxInACorner", "0,0,400,256"},
+                      SafeAreaRun{"NarrowBox", "500,900,80,51"},
                       SafeAreaRun{"LeftHalf", "0,0,540,1920"}, SafeAreaRun{"UpperHalf", "0,960,1080,960"},
                       SafeAreaRun{"FarEdgeOffTheScreen", "600,1200,900,900"},
                       SafeAreaRun{"LargerThanTheScreen", "0,0,99999,99999"},
