@@ -108,7 +108,8 @@ void BuildTutorials(GameObject& root) {
         object.SetActive(false);
         return object;
     };
-    tutorial.SwerveTutorial = &hint("SwerveTutorial", "Hold to drive - slide to steer", 0.3f);
+    // Above the menu's own tutorial page (low in the middle), which shows before the race at the same time.
+    tutorial.SwerveTutorial = &hint("SwerveTutorial", "Hold to drive - slide to steer", 0.42f);
     tutorial.NosTutorial = &hint("NosTutorial", "Double tap for NOS!", 0.45f);
 }
 
