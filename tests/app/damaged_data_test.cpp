@@ -139,6 +139,7 @@ TEST_F(CliTest, ACounterAtTheInt32MaximumStaysThereAfterAPodium) {
     EXPECT_NE(run.output.find("level counter " + kMax), std::string::npos) << run.output;
     EXPECT_EQ(Stored(dataDir, "Level"), kMax);
     EXPECT_EQ(run.output.find("-214748"), std::string::npos) << "no wrap to negative anywhere: " << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << "no overflow in the sanitizer build";
 }
 
 // A copy of the executable beside its own copy of the designer data, which a case then damages.
