@@ -11,8 +11,8 @@ namespace game::content {
 // True when the game can run. Otherwise the run has been ended through Application::QuitWithError.
 bool CheckDesignerAssets();
 
-// Loads every level file the game ships; each one that does not load is left out of `levels`' order
-// for this run, logged once with the asset's own error. Part of CheckDesignerAssets.
+// Looks for every level file the game ships; each one that is missing is left out of `levels`' order for
+// this run, logged once. (A broken one is left out when its level is loaded.) Part of CheckDesignerAssets.
 void CheckLevelFiles(Vorn::Managers::LevelManager& levels);
 
 }  // namespace game::content

@@ -33,13 +33,13 @@ const std::vector<std::string>& LevelTemplates() {
 void BuildTemplateLevelScene(engine::Scene&) {}
 
 void CheckLevelFile(Vorn::Managers::LevelManager& levels, const std::string& name) {
+    // Only whether it is there: a file that is there but broken is found when its level loads, and the
+    // boot stays as quick as reading the files it needs at once.
     const std::string asset = "levels/" + name;
     try {
         if (!engine::Assets::Current().Exists(asset)) {
             levels.LeaveOut(name, fmt::format("its file assets/{}.json is missing", asset));
-            return;
         }
-        engine::Assets::Load<LevelFile>(asset);
     } catch (const std::exception& e) {
         levels.LeaveOut(name, e.what());
     }

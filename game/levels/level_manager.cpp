@@ -169,7 +169,8 @@ void LevelManager::LoadRefused(std::string levelName, const std::string& why) {
         engine::Application::QuitWithError(fmt::format("the game cannot go on: {}", why));
         return;
     }
-    LeaveOut(levelName, why);
+    // The scene's refusal has logged the fault itself (its file and field); said once is enough.
+    LeaveOut(levelName, "its scene could not be built (the error before says why)");
     try {
         StartLoad(false);
     } catch (const std::exception& e) {

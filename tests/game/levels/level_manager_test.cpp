@@ -298,7 +298,8 @@ TEST_F(LevelManagerTest, ALevelWhoseSceneCannotBeBuiltIsLeftOutAndTheNextLoadsIn
     EXPECT_EQ(registry->lastLoadedScene, "Test/Track1.scene");
     ASSERT_EQ(counter().seen.size(), 1u) << "one LevelLoaded, for the level that stood in";
     EXPECT_TRUE(levels.IsLeftOut("Broken"));
-    EXPECT_EQ(Errors(log, "$.points"), 2) << "the scene's refusal and the level left out";
+    EXPECT_EQ(Errors(log, "$.points"), 1) << "the fault is said once, by the scene's refusal";
+    EXPECT_EQ(Errors(log, "the level 'Broken' is left out"), 1);
 
     // Later loads at the same counter go straight to the stand-in.
     engine::LogCapture later;
