@@ -32,7 +32,8 @@ std::vector<std::string> DifficultyNames() {
     std::error_code error;
     const std::filesystem::path folder = engine::Assets::Current().root() / "difficulty";
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".json") names.push_back("difficulty/" + entry.path().stem().string());
+        if (entry.path().extension() == ".json")
+            names.push_back("difficulty/" + entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -106,7 +106,8 @@ const Vorn::Utility::SceneReference* ChaptersController::GetCurrentLevelScene() 
 
 void ChaptersController::GetChapters() {
     chapters.clear();
-    for (Chapter* chapter : gameObject().GetComponentsInChildren<Chapter>(true)) chapters.emplace_back(chapter);
+    for (Chapter* chapter : gameObject().GetComponentsInChildren<Chapter>(true))
+        chapters.emplace_back(chapter);
 }
 
 }  // namespace Vorn::LevelSystem

@@ -54,7 +54,8 @@ int32_t LevelManager::ReadLevelCounter() {
     const int32_t level = engine::Prefs::GetInt("Level");
     if (level >= 0) return level;
     // A counter of won races is never negative; such a value would pick no level at all.
-    engine::Log::Error("the stored \"Level\" ({}) is negative; it is read as 0", engine::Prefs::Describe("Level"));
+    engine::Log::Error("the stored \"Level\" ({}) is negative; it is read as 0",
+                       engine::Prefs::Describe("Level"));
     engine::Prefs::SetInt("Level", 0);
     return 0;
 }
@@ -83,7 +84,8 @@ std::string LevelManager::FaultOf(const Scene::LevelList& list) const {
     if (list.levels.empty()) return "holds no level";
     const int32_t count = LevelCount();
     for (int32_t entry : list.levels) {
-        if (entry < 0 || entry >= count) return fmt::format("names level {}, but there are {} levels", entry, count);
+        if (entry < 0 || entry >= count)
+            return fmt::format("names level {}, but there are {} levels", entry, count);
     }
     return {};
 }
@@ -105,10 +107,12 @@ void LevelManager::LeaveOut(std::string_view levelName, std::string_view why) {
 }
 
 int32_t LevelManager::PickIndex() const {
-    if (levelList.levels.empty()) throw engine::IndexError("the level list is empty: there is no level to load");
+    if (levelList.levels.empty())
+        throw engine::IndexError("the level list is empty: there is no level to load");
     const int32_t size = static_cast<int32_t>(levelList.levels.size());
     int32_t position = levelId % size;
-    if (position < 0) throw engine::IndexError(fmt::format("level position {} is outside the level list", position));
+    if (position < 0)
+        throw engine::IndexError(fmt::format("level position {} is outside the level list", position));
     int32_t count = LevelCount();
     if (count == 0) throw engine::IndexError("there are no levels of the current type");
     // A level that cannot be built this run gives its turn to the next one in the order.
@@ -135,7 +139,8 @@ void LevelManager::LoadLevel() {
 void LevelManager::StartLoad(bool unloadPrevious) {
     MainManager& registry = *MainManager::Instance();
     auto refusedAs = [this](std::string levelName) {
-        return [this, levelName = std::move(levelName)](const std::string& why) { LoadRefused(levelName, why); };
+        return
+            [this, levelName = std::move(levelName)](const std::string& why) { LoadRefused(levelName, why); };
     };
     if (levelType == LevelTypes::Scene) {
         if (unloadPrevious && !registry.lastLoadedScene.empty()) {
@@ -151,15 +156,17 @@ void LevelManager::StartLoad(bool unloadPrevious) {
             levelName = LevelNameAt(index);
         }
         registry.lastLoadedScene = target->scenePath;
-        levelLoader.Checked().LoadLevel(*target, engine::LoadSceneMode::Additive, [this] { SceneLoaded(); },
-                                        refusedAs(std::move(levelName)));
+        levelLoader.Checked().LoadLevel(
+            *target, engine::LoadSceneMode::Additive, [this] { SceneLoaded(); },
+            refusedAs(std::move(levelName)));
     } else {
         if (engine::GameObject* previous = registry.LastLoadedSceneTemplate(); previous && unloadPrevious) {
             engine::SceneManager::UnloadScene(NameFromPath(templateLevelScene.scenePath));
             engine::Object::Destroy(previous);
         }
-        levelLoader.Checked().LoadLevel(templateLevelScene, engine::LoadSceneMode::Additive,
-                                        [this] { TemplateLoaded(); }, refusedAs(std::string()));
+        levelLoader.Checked().LoadLevel(
+            templateLevelScene, engine::LoadSceneMode::Additive, [this] { TemplateLoaded(); },
+            refusedAs(std::string()));
     }
 }
 
@@ -215,10 +222,11 @@ void LevelManager::TemplateLoaded() {
     engine::GameObject& instance = *built;
     registry.lastLoadedSceneTemplate = &instance;
     registry.lastLoadedScene = templateLevelScene.scenePath;
-    engine::Ref<engine::Scene> scene = engine::SceneManager::GetSceneByName(NameFromPath(templateLevelScene.scenePath));
+    engine::Ref<engine::Scene> scene =
+        engine::SceneManager::GetSceneByName(NameFromPath(templateLevelScene.scenePath));
     engine::SceneManager::MoveGameObjectToScene(instance, scene.Checked());
-    LevelLoadedArgs args(loopStartIndex, static_cast<int32_t>(levelTemplates.size()), isRandomAfterFinish, false,
-                         useManagerSceneLightingSettings);
+    LevelLoadedArgs args(loopStartIndex, static_cast<int32_t>(levelTemplates.size()), isRandomAfterFinish,
+                         false, useManagerSceneLightingSettings);
     registry.EventManager().InvokeEvent(EventTypes::LevelLoaded, &args);
 }
 

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <string>
@@ -34,7 +34,8 @@ void Store(const fs::path& dataDir, const std::vector<Row>& rows) {
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
         "('int','float','string')), value NOT NULL);";
     for (const Row& row : rows) {
-        sql += std::string("INSERT OR REPLACE INTO prefs VALUES('") + row.key + "','" + row.type + "'," + row.value + ");";
+        sql += std::string("INSERT OR REPLACE INTO prefs VALUES('") + row.key + "','" + row.type + "'," +
+               row.value + ");";
     }
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
@@ -43,11 +44,13 @@ void Store(const fs::path& dataDir, const std::vector<Row>& rows) {
 std::string Stored(const fs::path& dataDir, const char* key) {
     sqlite3* db = nullptr;
     std::string value = "<none>";
-    if (sqlite3_open_v2((dataDir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dataDir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr);
         sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
-        if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
@@ -62,7 +65,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 
 int FinishedRaces(const std::string& output) {
     static const std::regex line(R"(race \d+: level \S+ place \d+ time [0-9.]+ s level counter -?\d+)");
-    return static_cast<int>(std::distance(std::sregex_iterator(output.begin(), output.end(), line), std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(output.begin(), output.end(), line), std::sregex_iterator()));
 }
 
 // The executable at `binary`, with its output and exit status.
@@ -79,7 +83,7 @@ RunResult Run(const std::string& binary, const std::string& arguments) {
 
 RunResult Play(const fs::path& dataDir, int races, const std::string& binary = VELLOX_BINARY) {
     return Run(binary, "--headless --autopilot --seed 5 --races " + std::to_string(races) +
-                                     " --max-seconds 900 --data-dir " + dataDir.string());
+                           " --max-seconds 900 --data-dir " + dataDir.string());
 }
 
 struct StoreCase {
@@ -109,26 +113,54 @@ const std::string kMax = std::to_string(std::numeric_limits<int32_t>::max());
 INSTANTIATE_TEST_SUITE_P(
     Values, DamagedStoreTest,
     ::testing::Values(
-        StoreCase{"OrderNotJson", {{"LevelList", "string", "'not json{'"}}, 1, R"("LevelList" (text "not json{"))",
-                  "LevelList", kFreshOrder},
-        StoreCase{"OrderAsAnInt", {{"LevelList", "int", "7"}}, 1, R"("LevelList" (int 7))", "LevelList", kFreshOrder},
+        StoreCase{"OrderNotJson",
+                  {{"LevelList", "string", "'not json{'"}},
+                  1,
+                  R"("LevelList" (text "not json{"))",
+                  "LevelList",
+                  kFreshOrder},
+        StoreCase{"OrderAsAnInt",
+                  {{"LevelList", "int", "7"}},
+                  1,
+                  R"("LevelList" (int 7))",
+                  "LevelList",
+                  kFreshOrder},
         StoreCase{"OrderEmptyPastTheFirstPass",
                   {{"LevelList", "string", "'{}'"}, {"Level", "int", "8"}},
-                  1, "holds no level", "LevelList", kFreshOrder},
+                  1,
+                  "holds no level",
+                  "LevelList",
+                  kFreshOrder},
         StoreCase{"OrderNamingNoLevel",
                   {{"LevelList", "string", "'{\"levels\":[3,8,2]}'"}, {"Level", "int", "10"}},
-                  1, "names level 8, but there are 8 levels", "LevelList", kFreshOrder},
-        StoreCase{"NegativeCounter", {{"Level", "int", "-3"}}, 1, R"("Level" (int -3) is negative)", "Level",
+                  1,
+                  "names level 8, but there are 8 levels",
+                  "LevelList",
+                  kFreshOrder},
+        StoreCase{"NegativeCounter",
+                  {{"Level", "int", "-3"}},
+                  1,
+                  R"("Level" (int -3) is negative)",
+                  "Level",
                   std::regex("[01]")},
         StoreCase{"ChapterFarBeyondTheMap",
                   {{"Level", "int", "4"}, {"Chapter", "int", "99999"}, {"ChapterLevel", "int", "1"}},
-                  2, R"("Chapter" (int 99999) is outside the map)", "Chapter", std::regex("[0-2]")},
+                  2,
+                  R"("Chapter" (int 99999) is outside the map)",
+                  "Chapter",
+                  std::regex("[0-2]")},
         StoreCase{"StationBeyondItsChapter",
                   {{"Level", "int", "4"}, {"Chapter", "int", "1"}, {"ChapterLevel", "int", "99"}},
-                  2, R"("ChapterLevel" (int 99) is outside the map)", "ChapterLevel", std::regex("[0-4]")},
+                  2,
+                  R"("ChapterLevel" (int 99) is outside the map)",
+                  "ChapterLevel",
+                  std::regex("[0-4]")},
         StoreCase{"NegativeStation",
                   {{"Level", "int", "4"}, {"Chapter", "int", "-1"}, {"ChapterLevel", "int", "-7"}},
-                  2, R"("Chapter" (int -1) is outside the map)", "ChapterLevel", std::regex("[0-4]")}),
+                  2,
+                  R"("Chapter" (int -1) is outside the map)",
+                  "ChapterLevel",
+                  std::regex("[0-4]")}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, ACounterAtTheInt32MaximumStaysThereAfterAPodium) {
@@ -138,7 +170,8 @@ TEST_F(CliTest, ACounterAtTheInt32MaximumStaysThereAfterAPodium) {
     EXPECT_EQ(FinishedRaces(run.output), 2) << run.output;
     EXPECT_NE(run.output.find("level counter " + kMax), std::string::npos) << run.output;
     EXPECT_EQ(Stored(dataDir, "Level"), kMax);
-    EXPECT_EQ(run.output.find("-214748"), std::string::npos) << "no wrap to negative anywhere: " << run.output;
+    EXPECT_EQ(run.output.find("-214748"), std::string::npos)
+        << "no wrap to negative anywhere: " << run.output;
     EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << "no overflow in the sanitizer build";
 }
 

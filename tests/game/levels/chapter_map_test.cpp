@@ -1,22 +1,23 @@
 // The chapter map as the game loads it between races: which chapter and station it shows for the saved
 // keys, the animated step after a won race, the chapter change, and the map's tools.
+#include "game/content/chapter_map.h"
+
 #include <gtest/gtest.h>
 
-#include "../../support/game_world.h"
 #include <glm/geometric.hpp>
 
+#include "../../engine/prefs/prefs_test_support.h"
+#include "../../support/game_world.h"
 #include "engine/camera/camera.h"
 #include "engine/core/find_objects.h"
-#include "engine/core/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "../../engine/prefs/prefs_test_support.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
-#include "game/content/chapter_map.h"
 #include "game/core/game_classes_references.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_runner.h"
@@ -49,7 +50,8 @@ protected:
         if (chapterLevel) engine::Prefs::SetInt("ChapterLevel", *chapterLevel);
         Registry().loadType = Vorn::Managers::LoadType::MapScene;
         Vorn::Managers::Events::EventRunner::LevelFinish();
-        for (int frame = 0; frame < 120 && !engine::FindObjectOfType<ChaptersController>(); ++frame) world.app.RunFrame();
+        for (int frame = 0; frame < 120 && !engine::FindObjectOfType<ChaptersController>(); ++frame)
+            world.app.RunFrame();
         ASSERT_NE(engine::FindObjectOfType<ChaptersController>(), nullptr) << "the map did not load";
     }
 
@@ -66,7 +68,9 @@ protected:
         return station.levelText->gameObject().activeSelf() && station.pointer->activeSelf() &&
                station.clePoint->activeSelf();
     }
-    static float PointerScale(const ChapterLevel& station) { return station.pointer->transform().localScale().x; }
+    static float PointerScale(const ChapterLevel& station) {
+        return station.pointer->transform().localScale().x;
+    }
     // The step: its start delay, the path's growth and the station's pointer settle.
     void RunStep() { world.RunSeconds(0.3 + 0.8 + 0.6); }
 
@@ -111,7 +115,8 @@ TEST_F(ChapterMapTest, AWonRaceStepsToTheNextStation) {
 
     // The map camera has followed its anchor to the new current station.
     const engine::Vec3 station = chapter.GetLevel(2)->transform().position();
-    const engine::Vec3 anchor = Vorn::Managers::MainMenuController::Current().MenuCamera()->cameraTarget->position();
+    const engine::Vec3 anchor =
+        Vorn::Managers::MainMenuController::Current().MenuCamera()->cameraTarget->position();
     EXPECT_LT(glm::distance(anchor, station), 0.5f);
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -174,7 +179,8 @@ TEST_F(ChapterMapTest, ASavedPlaceOutsideTheMapIsReadAsTheNearestAndTheMapPlaysO
         VisitMap(4, c.savedChapter, c.savedStation);
         EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
         size_t repairs = 0;
-        for (const engine::LogLine& line : log.Lines()) repairs += line.text.find("is outside the map") != std::string::npos;
+        for (const engine::LogLine& line : log.Lines())
+            repairs += line.text.find("is outside the map") != std::string::npos;
         EXPECT_EQ(repairs, 1u);
         EXPECT_EQ(Map().ChapterIndex(), c.chapter);
         RunStep();
@@ -222,7 +228,8 @@ TEST(ChapterMapOnDiskTest, AGameClosedDuringTheChapterStepKeepsTheNextChapter) {
     engine::Prefs::SetInt("ChapterLevel", 4);
     Vorn::Managers::MainManager::Instance()->loadType = Vorn::Managers::LoadType::MapScene;
     Vorn::Managers::Events::EventRunner::LevelFinish();
-    for (int frame = 0; frame < 120 && !engine::FindObjectOfType<ChaptersController>(); ++frame) world.app.RunFrame();
+    for (int frame = 0; frame < 120 && !engine::FindObjectOfType<ChaptersController>(); ++frame)
+        world.app.RunFrame();
     ASSERT_NE(engine::FindObjectOfType<ChaptersController>(), nullptr);
     world.RunSeconds(0.5);  // inside the step
 

@@ -37,7 +37,8 @@ protected:
 
     std::vector<std::string> LoadedNames() {
         std::vector<std::string> names;
-        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) names.push_back(engine::SceneManager::GetSceneAt(i)->name());
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            names.push_back(engine::SceneManager::GetSceneAt(i)->name());
         return names;
     }
 

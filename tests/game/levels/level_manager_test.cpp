@@ -1,3 +1,5 @@
+#include "game/levels/level_manager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
-
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
@@ -15,7 +16,6 @@
 #include "game/events/event_args.h"
 #include "game/events/event_manager.h"
 #include "game/levels/level_loader.h"
-#include "game/levels/level_manager.h"
 #include "game/levels/level_template.h"
 #include "support/game_world.h"
 
@@ -57,7 +57,8 @@ protected:
         registry->eventManager = std::make_unique<EventManager>();
         registry->eventManager->Initialize();
         registry->eventManager->Register(EventTypes::LevelLoaded,
-                                         EventManager::SimpleCallback(&counter(), &LoadedCounter::OnLoaded), false);
+                                         EventManager::SimpleCallback(&counter(), &LoadedCounter::OnLoaded),
+                                         false);
         levels.MapScene = SceneReference("Test/Map.scene");
         levels.templateLevelScene = SceneReference("Test/Shared.scene");
         levels.loopStartIndex = 2;
@@ -66,7 +67,9 @@ protected:
 
     struct LoadedCounter : engine::Behaviour {
         std::vector<LevelLoadedArgs> seen;
-        void OnLoaded(Vorn::Managers::Events::EventArgs* args) { seen.push_back(*dynamic_cast<LevelLoadedArgs*>(args)); }
+        void OnLoaded(Vorn::Managers::Events::EventArgs* args) {
+            seen.push_back(*dynamic_cast<LevelLoadedArgs*>(args));
+        }
     };
     LoadedCounter& counter() {
         if (!counter_) counter_ = &registry->gameObject().AddComponent<LoadedCounter>();
@@ -76,7 +79,8 @@ protected:
     void UseScenes(int count) {
         levels.levelType = LevelTypes::Scene;
         levels.scenes.clear();
-        for (int i = 0; i < count; ++i) levels.scenes.emplace_back("Test/Track" + std::to_string(i) + ".scene");
+        for (int i = 0; i < count; ++i)
+            levels.scenes.emplace_back("Test/Track" + std::to_string(i) + ".scene");
     }
     // What arrives through the level loader scene, as the game manager asks for it.
     void LoadThroughTheLoader() {
@@ -246,29 +250,33 @@ void Stored(const char* list, int32_t level = 3) {
 INSTANTIATE_TEST_SUITE_P(
     Values, DamagedOrderTest,
     ::testing::Values(
-        DamagedOrderCase{"NotJson", [] { Stored("not json{"); }, R"("LevelList" (text "not json{") does not read)", 3,
+        DamagedOrderCase{"NotJson", [] { Stored("not json{"); },
+                         R"("LevelList" (text "not json{") does not read)", 3, "Track3"},
+        DamagedOrderCase{"EmptyText", [] { Stored(""); }, R"("LevelList" (text "") does not read)", 3,
                          "Track3"},
-        DamagedOrderCase{"EmptyText", [] { Stored(""); }, R"("LevelList" (text "") does not read)", 3, "Track3"},
         DamagedOrderCase{"IntRow",
                          [] {
                              engine::Prefs::SetInt("LevelList", 5);
                              engine::Prefs::SetInt("Level", 3);
                          },
                          R"("LevelList" (int 5) does not read)", 3, "Track3"},
-        DamagedOrderCase{"TopLevelArray", [] { Stored("[0,1,2]"); }, "does not read as a level list", 3, "Track3"},
-        DamagedOrderCase{"Strings", [] { Stored(R"({"levels":["a","b"]})"); }, "does not read as a level list", 3,
+        DamagedOrderCase{"TopLevelArray", [] { Stored("[0,1,2]"); }, "does not read as a level list", 3,
                          "Track3"},
-        DamagedOrderCase{"Fraction", [] { Stored(R"({"levels":[0.5]})"); }, "does not read as a level list", 3,
-                         "Track3"},
-        DamagedOrderCase{"Beyond32Bits", [] { Stored(R"({"levels":[4294967296]})"); }, "does not read as a level list",
+        DamagedOrderCase{"Strings", [] { Stored(R"({"levels":["a","b"]})"); },
+                         "does not read as a level list", 3, "Track3"},
+        DamagedOrderCase{"Fraction", [] { Stored(R"({"levels":[0.5]})"); }, "does not read as a level list",
                          3, "Track3"},
+        DamagedOrderCase{"Beyond32Bits", [] { Stored(R"({"levels":[4294967296]})"); },
+                         "does not read as a level list", 3, "Track3"},
         DamagedOrderCase{"WrongKey", [] { Stored(R"({"level":[1,2]})", 9); }, "holds no level", 9, "Track1"},
-        DamagedOrderCase{"EmptyListPastTheFirstPass", [] { Stored(R"({"levels":[]})", 8); }, "holds no level", 8,
-                         "Track0"},
-        DamagedOrderCase{"EmptyObjectPastTheFirstPass", [] { Stored("{}", 12); }, "holds no level", 12, "Track4"},
-        DamagedOrderCase{"NegativeEntry", [] { Stored(R"({"levels":[2,-1,3]})", 9); }, "names level -1", 9, "Track1"},
-        DamagedOrderCase{"EntryAtTheLevelCount", [] { Stored(R"({"levels":[2,8]})", 9); }, "names level 8, but there are 8",
-                         9, "Track1"},
+        DamagedOrderCase{"EmptyListPastTheFirstPass", [] { Stored(R"({"levels":[]})", 8); }, "holds no level",
+                         8, "Track0"},
+        DamagedOrderCase{"EmptyObjectPastTheFirstPass", [] { Stored("{}", 12); }, "holds no level", 12,
+                         "Track4"},
+        DamagedOrderCase{"NegativeEntry", [] { Stored(R"({"levels":[2,-1,3]})", 9); }, "names level -1", 9,
+                         "Track1"},
+        DamagedOrderCase{"EntryAtTheLevelCount", [] { Stored(R"({"levels":[2,8]})", 9); },
+                         "names level 8, but there are 8", 9, "Track1"},
         DamagedOrderCase{"NegativeCounter", [] { Stored(R"({"levels":[0,1,2,3,4,5,6,7]})", -5); },
                          R"("Level" (int -5) is negative; it is read as 0)", 0, "Track0"}),
     [](const ::testing::TestParamInfo<DamagedOrderCase>& info) { return std::string(info.param.name); });
@@ -288,7 +296,8 @@ TEST_F(LevelManagerTest, ALevelLeftOutGivesItsTurnToTheNextOfTheOrder) {
 
 TEST_F(LevelManagerTest, ALevelWhoseSceneCannotBeBuiltIsLeftOutAndTheNextLoadsInstead) {
     engine::SceneManager::Register("Broken", "Test/Broken.scene", [](engine::Scene&) {
-        throw engine::ArgumentError("assets/levels/Broken.json: $.points: expected at least 4 control points");
+        throw engine::ArgumentError(
+            "assets/levels/Broken.json: $.points: expected at least 4 control points");
     });
     UseScenes(3);
     levels.scenes[0] = SceneReference("Test/Broken.scene");
