@@ -48,6 +48,17 @@ void Application::Quit() {
 
 bool Application::isQuitting() { return current_ && current_->quitRequested_; }
 
+bool Application::isFocused() { return !current_ || current_->focused_; }
+
+void Application::SetFocused(bool focused) {
+    Application& app = Checked();
+    if (app.focused_ == focused) return;
+    app.focused_ = focused;
+    app.focusChanged_.Emit(focused);
+}
+
+Signal<bool>& Application::focusChanged() { return Checked().focusChanged_; }
+
 void Application::QuitWithError(const std::string& reason) {
     if (!current_) return;
     if (current_->quitError_.empty()) {

@@ -12,6 +12,7 @@
 #include "engine/core/frame_lists.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -66,6 +67,12 @@ public:
     static void QuitWithError(const std::string& reason);
     // The reason given to QuitWithError, or empty when the run was not ended by one.
     static const std::string& quitError();
+    // Whether the game has the player's attention: a window platform says so when its window gains or
+    // loses the focus or is minimised (a phone's app going to the background). Listeners of
+    // focusChanged() hear every change.
+    static bool isFocused();
+    static void SetFocused(bool focused);
+    static Signal<bool>& focusChanged();
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);  // <= 0: as fast as possible
     static int vSyncCount();
@@ -132,6 +139,8 @@ private:
     bool quitRequested_ = false;
     bool shutDown_ = false;
     std::string quitError_;
+    bool focused_ = true;
+    Signal<bool> focusChanged_;
 };
 
 }  // namespace engine
