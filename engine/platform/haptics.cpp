@@ -17,40 +17,23 @@ struct Rumble {
 // The heavy motor carries the failure buzz; the impact is a short push of both motors.
 constexpr Rumble RumbleOf(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Failure:
-            return {0xE000, 0x5000, 240};
-        case HapticPreset::MediumImpact:
-            return {0x7000, 0x9000, 45};
+        case HapticPreset::Failure: return {0xE000, 0x5000, 240};
+        case HapticPreset::MediumImpact: return {0x7000, 0x9000, 45};
     }
     return {0, 0, 0};
 }
 
 // The pad is remembered by its instance id, never by pointer: SDL may have closed it (unplugged, or the
-// subsystem shut down and started again) since the last request.
+// subsystem shut down and started again) since the input platform named it.
 SDL_JoystickID padId = -1;
 
-// The first attached game controller, kept open between requests.
-SDL_GameController* Controller() {
-    SDL_GameController* pad = padId >= 0 ? SDL_GameControllerFromInstanceID(padId) : nullptr;
-    if (pad && SDL_GameControllerGetAttached(pad)) return pad;
-    padId = -1;
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        pad = SDL_GameControllerOpen(i);
-        if (!pad) continue;
-        padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        return pad;
-    }
-    return nullptr;
-}
-
 // Only a platform that started the game-controller subsystem has pads to rumble; SDL_WasInit is safe
-// to ask before SDL was ever initialised.
+// to ask before SDL was ever initialised. The pad is the one the input platform keeps open: haptics
+// open none of their own.
 bool PlayOnController(HapticPreset preset) {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
-    SDL_GameController* pad = Controller();
-    if (!pad) return false;
+    if (padId < 0 || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(padId);
+    if (!pad || !SDL_GameControllerGetAttached(pad)) return false;
     const Rumble rumble = RumbleOf(preset);
     return SDL_GameControllerRumble(pad, rumble.lowFrequency, rumble.highFrequency, rumble.milliseconds) == 0;
 }
@@ -86,5 +69,11 @@ void Haptics::ClearPlayed() {
 }
 
 bool Haptics::LastRumbled() { return lastRumbled; }
+
+void Haptics::SetController(int32_t joystickInstanceId) {
+    padId = joystickInstanceId < 0 ? -1 : joystickInstanceId;
+}
+
+int32_t Haptics::controller() { return padId; }
 
 }  // namespace engine

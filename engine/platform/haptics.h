@@ -1,7 +1,7 @@
 #pragma once
 // Haptics: short feedback the game plays on the player's hands. Each request is one of two presets;
-// it rumbles the first connected game controller when the windowed platform has started SDL's
-// game-controller subsystem, and is silent otherwise (headless runs, no controller). Every request is
+// it rumbles the game controller that drives the game (the one the input platform keeps open), and is
+// silent otherwise (headless runs, no controller). Every request is
 // recorded, rumble or not, so that tests can see what the game asked for.
 //
 //   Haptics::Play(HapticPreset::MediumImpact);
@@ -31,6 +31,11 @@ public:
 
     // Whether the latest request reached a controller's rumble motors.
     static bool LastRumbled();
+
+    // The controller requests go to, by its SDL joystick instance id; -1 (any negative id) for none.
+    // The input platform names the controller it opens and clears it when it closes it.
+    static void SetController(int32_t joystickInstanceId);
+    static int32_t controller();
 };
 
 }  // namespace engine
