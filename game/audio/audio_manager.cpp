@@ -4,8 +4,10 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/random.h"
 #include "engine/sched/observable.h"
 #include "engine/sched/tweens.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr float kOnVolume = 0.0f;
 constexpr float kOffVolume = -80.0f;
+// As the settings manager fades the music switch.
+constexpr float kMusicReturnSeconds = 0.5f;
 
 engine::AudioMixerGroup& Group(engine::AudioMixerGroup* group, const char* parameter) {
     if (!group) throw engine::NullReferenceError(fmt::format("no mixer group for \"{}\"", parameter));
@@ -200,11 +204,44 @@ void AudioManager::OnLevelStart(EventArgs* args) {
 void AudioManager::OnLevelLoaded(EventArgs*) { isStarted = false; }
 
 void AudioManager::OnPause(EventArgs* args) {
+    paused_ = true;
     if (isStarted) MusicFreqLow(args);
 }
 
 void AudioManager::OnResume(EventArgs* args) {
+    paused_ = false;
     if (isStarted) MusicFreqHigh(args);
+    if (silenced_ && engine::Application::isFocused()) ReturnMusic();
+}
+
+void AudioManager::OnEnable() {
+    if (!engine::Application::Current()) return;
+    focusConnection_ = engine::Application::focusChanged().Connect([this](bool focused) {
+        engine::Lifecycle::Invoke(*this, "OnFocusChanged", [this, focused] { OnFocusChanged(focused); });
+    });
+}
+
+void AudioManager::OnDisable() {
+    if (focusConnection_ != 0 && engine::Application::Current())
+        engine::Application::focusChanged().Disconnect(focusConnection_);
+    focusConnection_ = 0;
+}
+
+void AudioManager::OnFocusChanged(bool focused) {
+    if (!musicMixerGroup) return;
+    if (!focused) {
+        silenced_ = true;
+        SetMusicVolume(kOffVolume);
+    } else if (silenced_ && !paused_) {
+        ReturnMusic();
+    }
+}
+
+void AudioManager::ReturnMusic() {
+    silenced_ = false;
+    SettingsManager* settings = MainManager::Instance()->SettingsManager();
+    if (!settings) throw engine::NullReferenceError("the registry has no settings manager");
+    SetMusicVolume(settings->music ? kOnVolume : kOffVolume, kMusicReturnSeconds);
 }
 
 }  // namespace Vorn::Managers

@@ -8,6 +8,10 @@
 // of the sound and music groups. Each parameter has at most one fade; a new fade or a direct set
 // stops it first, and a new fade starts from wherever the stopped one had got to. Fades run on
 // unscaled time, so they go on while the game is paused at time scale 0.
+//
+// While the game is away from the player (its window lost the focus or was minimised) the music is
+// silent. It returns with the focus, or, when the game was paused meanwhile, with the resume.
+#include <cstdint>
 #include <map>
 
 #include "engine/core/behaviour.h"
@@ -81,8 +85,18 @@ public:
     void OnLevelLoaded(Events::EventArgs* args);
     void OnPause(Events::EventArgs* args);
     void OnResume(Events::EventArgs* args);
+    // Listener of the application's focus.
+    void OnFocusChanged(bool focused);
+    // The music is held silent for the time away.
+    bool musicSilenced() const { return silenced_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // Back to what the music switch says, over the switch's own fade.
+    void ReturnMusic();
     void BuildTables();
     void PlayRandomMusic();
     // Once per frame: when the track ends, a different one follows.
@@ -92,6 +106,10 @@ private:
                       float value);
     void FadeParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
                        float target, float duration);
+
+    bool paused_ = false;
+    bool silenced_ = false;
+    uint64_t focusConnection_ = 0;
 };
 
 }  // namespace Vorn::Managers

@@ -20,6 +20,7 @@
 #include "game/ui/looney_toons_script.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/panel_animator.h"
+#include "game/ui/pause_control.h"
 #include "game/ui/placement_panel.h"
 #include "game/ui/race_menu_parts.h"
 #include "game/ui/result_panels.h"
@@ -66,12 +67,15 @@ T& Panel(GameObject& parent, const std::string& name, GameObject*& content, bool
     return panel;
 }
 
-void Dim(GameObject& panel) { Picture(Stretch(engine::CreateUIChild(panel, "Dim")).gameObject(), "white", kDim, true); }
+void Dim(GameObject& panel) {
+    Picture(Stretch(engine::CreateUIChild(panel, "Dim")).gameObject(), "white", kDim, true);
+}
 
 // A button with the framework's punch; `T::*action` runs on a click.
 template <class T>
-engine::Button& PushButton(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                           Vec2 offset, Vec2 size, const Color& color, T& receiver, void (T::*action)()) {
+engine::Button& PushButton(GameObject& parent, const std::string& name, const std::string& caption,
+                           Vec2 anchor, Vec2 offset, Vec2 size, const Color& color, T& receiver,
+                           void (T::*action)()) {
     GameObject& object = engine::CreateUIChild(parent, name);
     Place(object, anchor, offset, size);
     Picture(object, "panel", color, true);
@@ -102,8 +106,8 @@ void BuildGamePanel(GameObject& root, MenuManager& menu) {
     Stretch(mapGroup);
     Label(mapGroup, "MapTitle", "Chapters", 72, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(600.0f, 120.0f));
     // The next race starts from the map: back to levels, through the loading screen.
-    PushButton(mapGroup, "PlayButton", "Play", Vec2(0.5f, 0.0f), Vec2(0.0f, 360.0f), Vec2(600.0f, 180.0f), kGo, menu,
-               &MenuManager::Restart);
+    PushButton(mapGroup, "PlayButton", "Play", Vec2(0.5f, 0.0f), Vec2(0.0f, 360.0f), Vec2(600.0f, 180.0f),
+               kGo, menu, &MenuManager::Restart);
     panel.MapSceneObjects.push_back(&mapGroup);
     mapGroup.SetActive(false);
     // Opened by the settings panel, which is built later: connected in BuildMenuCanvas.
@@ -166,16 +170,16 @@ void BuildSettingsPanel(GameObject& root, MenuManager& menu) {
     panel.vibToggle = &Switch(window, "Vibration", "Vibration", -40.0f);
     PushButton(window, "RestartButton", "Restart", Vec2(0.5f, 0.0f), Vec2(0.0f, 330.0f), Vec2(600.0f, 170.0f),
                kAccent, panel, &SettingsPanel::Restart);
-    PushButton(window, "PrivacyButton", "Privacy", Vec2(0.5f, 0.0f), Vec2(-190.0f, 130.0f), Vec2(340.0f, 140.0f),
-               Color{0.3f, 0.33f, 0.42f, 1.0f}, panel, &SettingsPanel::Privacy);
-    PushButton(window, "RatingButton", "Rate us", Vec2(0.5f, 0.0f), Vec2(190.0f, 130.0f), Vec2(340.0f, 140.0f),
-               Color{0.3f, 0.33f, 0.42f, 1.0f}, panel, &SettingsPanel::Rating);
+    PushButton(window, "PrivacyButton", "Privacy", Vec2(0.5f, 0.0f), Vec2(-190.0f, 130.0f),
+               Vec2(340.0f, 140.0f), Color{0.3f, 0.33f, 0.42f, 1.0f}, panel, &SettingsPanel::Privacy);
+    PushButton(window, "RatingButton", "Rate us", Vec2(0.5f, 0.0f), Vec2(190.0f, 130.0f),
+               Vec2(340.0f, 140.0f), Color{0.3f, 0.33f, 0.42f, 1.0f}, panel, &SettingsPanel::Rating);
     menu.settingsPanel = &panel;
 }
 
 template <class T>
-T& ResultPanel(GameObject& root, const std::string& name, const std::string& title, const std::string& caption,
-               const Color& color, void (T::*action)()) {
+T& ResultPanel(GameObject& root, const std::string& name, const std::string& title,
+               const std::string& caption, const Color& color, void (T::*action)()) {
     GameObject* content = nullptr;
     auto& panel = Panel<T>(root, name, content);
     Dim(panel.gameObject());
@@ -243,8 +247,9 @@ MenuManager& BuildMenuCanvas(engine::Scene& scene) {
     InputSystem::Joystick& control = BuildSteeringControls(root, menu);
     BuildGamePanel(root, menu);
     BuildTutorialPanel(root, menu);
-    menu.failPanel = &ResultPanel<FailPanel>(root, "FailPanel", "Race over", "Restart",
-                                             Color{0.85f, 0.3f, 0.25f, 1.0f}, &FailPanel::HandleRestartButton);
+    menu.failPanel =
+        &ResultPanel<FailPanel>(root, "FailPanel", "Race over", "Restart", Color{0.85f, 0.3f, 0.25f, 1.0f},
+                                &FailPanel::HandleRestartButton);
     menu.successPanel =
         &ResultPanel<WinPanel>(root, "WinPanel", "Finished!", "Next", kGo, &WinPanel::HandleNextLevel);
     // In front of the win panel, which opens with it, so that the dim does not cover the table.
@@ -260,6 +265,11 @@ MenuManager& BuildMenuCanvas(engine::Scene& scene) {
         engine::Callback<void()>(menu.settingsPanel.Get(), &SettingsPanel::Open));
     settingsButton.GetComponent<engine::Button>()->onClick.AddListener(
         engine::Callback<void()>(settingsButton.GetComponent<VornButton>(), &VornButton::OnClick));
+    // Escape, the pad's Start and a lost focus pause as the settings button does; the menu manager
+    // initialises it with the panels.
+    auto& pause = root.AddComponent<PauseControl>();
+    pause.settingsPanel = menu.settingsPanel;
+    pause.settingsButton = &settingsButton;
     return menu;
 }
 
