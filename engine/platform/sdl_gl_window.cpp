@@ -99,7 +99,6 @@ SdlGlWindow::SdlGlWindow(const WindowSettings& settings) {
         throw InvalidOperationError(fmt::format("no OpenGL 3.3 or ES 3.0 window could open: {}", why));
     }
     SDL_SetWindowTitle(window_, settings.title.c_str());
-    SDL_SetWindowMinimumSize(window_, 90, 160);
     if (settings.icon && settings.icon->width > 0 && settings.icon->height > 0 &&
         settings.icon->rgba.size() == size_t(settings.icon->width) * size_t(settings.icon->height) * 4) {
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
