@@ -196,8 +196,9 @@ int RunGame(const ParseResult& parsed) {
             }
         }
         if (options.frameStats) {
-            const std::string stats = window ? window->frameStats().Describe()
-                                             : headless->frameStats().Describe("frames run (headless, none drawn)");
+            const std::string stats =
+                window ? window->frameStats().Describe()
+                       : headless->frameStats().Describe("frames run (headless, none drawn)");
             std::printf("%s\n", stats.c_str());
             std::fflush(stdout);
         }

@@ -17,7 +17,8 @@ constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAM
 
 void SetContextAttributes(bool es, bool msaa) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -90,10 +91,9 @@ SdlGlWindow::SdlGlWindow(const WindowSettings& settings) {
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string why;
-    const bool opened = TryOpen(width, height, flags, false, true, why) ||
-                        TryOpen(width, height, flags, false, false, why) ||
-                        TryOpen(width, height, flags, true, true, why) ||
-                        TryOpen(width, height, flags, true, false, why);
+    const bool opened =
+        TryOpen(width, height, flags, false, true, why) || TryOpen(width, height, flags, false, false, why) ||
+        TryOpen(width, height, flags, true, true, why) || TryOpen(width, height, flags, true, false, why);
     if (!opened) {
         SDL_QuitSubSystem(kSubsystems);
         throw InvalidOperationError(fmt::format("no OpenGL 3.3 or ES 3.0 window could open: {}", why));

@@ -64,9 +64,7 @@ void SdlWindowPlatform::PollEvents() {
     while (SDL_PollEvent(&event)) {
         input_.Handle(event);
         switch (event.type) {
-            case SDL_QUIT:
-                RequestQuit("asked to quit");
-                break;
+            case SDL_QUIT: RequestQuit("asked to quit"); break;
             case SDL_WINDOWEVENT:
                 if (event.window.windowID == window_->windowId()) HandleWindowEvent(event);
                 break;
@@ -76,8 +74,7 @@ void SdlWindowPlatform::PollEvents() {
                     RequestQuit("Alt-F4");
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -92,25 +89,16 @@ void SdlWindowPlatform::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            UpdateScreen();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SetFocus(true);
-            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreen(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            SetFocus(false);
-            break;
+        case SDL_WINDOWEVENT_HIDDEN: SetFocus(false); break;
         case SDL_WINDOWEVENT_RESTORED:
             SetFocus((SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0);
             break;
-        case SDL_WINDOWEVENT_CLOSE:
-            RequestQuit("the window was closed");
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_CLOSE: RequestQuit("the window was closed"); break;
+        default: break;
     }
 }
 

@@ -102,8 +102,8 @@ TEST_F(WindowPicture, FrameStatisticsCountTheFramesDrawn) {
 }
 
 TEST_F(WindowPicture, APictureThatCannotBeWrittenFailsTheRun) {
-    WindowRun run = RunWithoutDisplay("--data-dir " + (dataDir / "data").string() +
-                                      " --screenshot " + (dataDir / "missing" / "shot.png").string() +
+    WindowRun run = RunWithoutDisplay("--data-dir " + (dataDir / "data").string() + " --screenshot " +
+                                      (dataDir / "missing" / "shot.png").string() +
                                       " --headless --width 40 --height 72 --at-frame 2");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;

@@ -69,36 +69,33 @@ class Xvfb {
 public:
     Xvfb() {
         if (!OnPath("Xvfb") || !OnPath("xdotool")) return;
-        for (int n = 90 + getpid() % 200; n < 400; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                continue;
-            }
-            const std::string name = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    pid_ = pid;
-                    display_ = name;
-                    return;
-                }
-                int raw = 0;
-                if (waitpid(pid, &raw, WNOHANG) == pid) break;  // another server took the number
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid_ == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
+        // The server picks a free display number itself and tells it through a pipe, so that tests
+        // running at the same time never share a display.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        pid_ = pid;
+        display_ = ":" + number;
     }
     ~Xvfb() {
         if (pid_ > 0) {

@@ -43,7 +43,8 @@ protected:
     std::string Geometry() const {
         std::string geometry;
         std::string line;
-        FILE* pipe = popen(("DISPLAY=" + display.display() + " xdotool getwindowgeometry " + window).c_str(), "r");
+        FILE* pipe =
+            popen(("DISPLAY=" + display.display() + " xdotool getwindowgeometry " + window).c_str(), "r");
         std::array<char, 512> buffer{};
         while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) geometry.append(buffer.data(), n);
         pclose(pipe);
@@ -108,8 +109,8 @@ std::string StoredLevelList(const std::filesystem::path& store) {
     std::string value;
     if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key='LevelList'", -1, &statement, nullptr) ==
-                SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key='LevelList'", -1, &statement,
+                               nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
             value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         }

@@ -29,18 +29,17 @@ TEST_P(WindowSize, ResolvesToPortraitUnlessBothSidesAreGiven) {
     EXPECT_EQ(height, c.expectedHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowSize,
-    ::testing::Values(
-        // Unknown display: the phone's own 540 x 960.
-        SizeCase{std::nullopt, std::nullopt, 0, 0, 540, 960},
-        // 85% of the usable height, 9:16 (rounded down).
-        SizeCase{std::nullopt, std::nullopt, 1920, 1080, 516, 918},
-        SizeCase{std::nullopt, std::nullopt, 1280, 1024, 489, 870},
-        // A narrow, tall display: the width bounds it.
-        SizeCase{std::nullopt, std::nullopt, 400, 2000, 400, 711},
-        SizeCase{640, 480, 1920, 1080, 640, 480},
-        SizeCase{360, std::nullopt, 1920, 1080, 360, 640},
-        SizeCase{std::nullopt, 320, 1920, 1080, 180, 320}));
+INSTANTIATE_TEST_SUITE_P(Cases, WindowSize,
+                         ::testing::Values(
+                             // Unknown display: the phone's own 540 x 960.
+                             SizeCase{std::nullopt, std::nullopt, 0, 0, 540, 960},
+                             // 85% of the usable height, 9:16 (rounded down).
+                             SizeCase{std::nullopt, std::nullopt, 1920, 1080, 516, 918},
+                             SizeCase{std::nullopt, std::nullopt, 1280, 1024, 489, 870},
+                             // A narrow, tall display: the width bounds it.
+                             SizeCase{std::nullopt, std::nullopt, 400, 2000, 400, 711},
+                             SizeCase{640, 480, 1920, 1080, 640, 480},
+                             SizeCase{360, std::nullopt, 1920, 1080, 360, 640},
+                             SizeCase{std::nullopt, 320, 1920, 1080, 180, 320}));
 
 }  // namespace
