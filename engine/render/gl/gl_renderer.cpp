@@ -43,7 +43,6 @@ void GlRenderer::Draw(int width, int height) {
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++framesDrawn_;
 }
