@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 
@@ -29,6 +34,22 @@ void SetContextAttributes(bool es, bool msaa) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? 4 : 0);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL drivers keep allocations until the process ends, and SDL unloads them when the window goes:
+// the leak checker would then see them only as unknown code. Keeping every library loaded now mapped
+// for the life of the process lets it name them, and the tests' suppressions name the drivers.
+void KeepDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepDriversLoaded() {}
+#endif
 
 }  // namespace
 
@@ -128,6 +149,7 @@ bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool m
     }
     window_ = window;
     glContext_ = context;
+    KeepDriversLoaded();
     int samples = 0;
     if (msaa && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) samples_ = samples;
     context_ = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
