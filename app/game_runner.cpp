@@ -13,9 +13,11 @@
 
 #include "app/autopilot.h"
 #include "app/event_log.h"
+#include "app/platform_choice.h"
 #include "app/race_report.h"
 #include "app/run_watchdog.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -23,6 +25,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/content/content.h"
@@ -81,7 +84,8 @@ void ReportSafeArea(const engine::ScreenRect& given) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const ParseResult& parsed) {
+    const Options& options = parsed.options;
     engine::Random::InitState(options.seed.value_or(SeedFromClock()));
     const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataDir());
     const std::vector<std::filesystem::path> storeFiles =
@@ -98,10 +102,6 @@ int RunGame(const Options& options) {
     } catch (const EventLogRefused& e) {
         return refuse(e);
     }
-    if (options.safeArea) {
-        engine::Screen::SetSafeArea(*options.safeArea);
-        ReportSafeArea(*options.safeArea);
-    }
     OpenPreferences(dataDir);
     try {
         engine::Assets::Install(std::make_unique<engine::AssetDatabase>(AssetRoot()));
@@ -112,9 +112,21 @@ int RunGame(const Options& options) {
         return kExitBootFailure;
     }
 
-    if (!options.headless) {
-        engine::Log::Warning("this build has no window yet; running headless");
+    ChosenPlatform chosen = ChoosePlatform(parsed);
+    if (!chosen.platform) {
+        engine::Log::Error("the game could not boot: {}", chosen.error);
+        engine::Assets::Install(nullptr);
+        engine::Prefs::Uninstall();
+        engine::Log::Flush();
+        return kExitBootFailure;
     }
+    // After the platform has sized the screen, so that the report speaks of the real one.
+    if (options.safeArea) {
+        engine::Screen::SetSafeArea(*options.safeArea);
+        ReportSafeArea(*options.safeArea);
+    }
+    engine::SdlWindowPlatform* window = chosen.window;
+    engine::HeadlessPlatform* headless = chosen.headless;
     int status = kExitSuccess;
     try {
         if (options.eventLog) eventLog = std::make_unique<EventLog>(*options.eventLog, storeFiles);
@@ -130,7 +142,9 @@ int RunGame(const Options& options) {
         return kExitBootFailure;
     }
     {
-        engine::Application application(std::make_unique<engine::HeadlessPlatform>());
+        engine::Application application(std::move(chosen.platform));
+        if (chosen.openAudio) application.System<engine::AudioSystem>().OpenDevice();
+        if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
         if (!engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single)) {
             engine::Log::Error("the game could not boot: the scene '{}' did not load",
@@ -151,15 +165,20 @@ int RunGame(const Options& options) {
                     if (autopilot) autopilot->Tick();
                 },
                 "app.autopilot");
-            // Every run of this runner is headless: nobody is there to help a run that cannot go on.
+            // On the virtual clock nobody is there to help a run that cannot go on; a window has its
+            // player.
             RunWatchdog watchdog(report, options.races);
-            // The virtual clock of the headless platform is the game's clock: the limit holds even while
-            // the game stands at time scale 0.
+            const bool watched = chosen.virtualClock;
+            // The unscaled clock is the game's clock: the limit holds even while the game stands at time
+            // scale 0.
             application.Run([&] {
+                if (window && window->pictureTaken()) return true;
                 if (engine::Time::unscaledTimeAsDouble() >= limit) return true;
-                if (std::optional<std::string> stuck = watchdog.Check()) {
-                    engine::Application::QuitWithError(*stuck);
-                    return true;
+                if (watched) {
+                    if (std::optional<std::string> stuck = watchdog.Check()) {
+                        engine::Application::QuitWithError(*stuck);
+                        return true;
+                    }
                 }
                 if (options.races <= 0 || report.finishedRaces() < options.races) return false;
                 // The last race ends with its results shown and the game moved on to what comes next.
@@ -167,6 +186,21 @@ int RunGame(const Options& options) {
                        engine::Time::unscaledTime() - report.lastFinishTime() > kAfterLastRaceSeconds;
             });
             if (!application.quitError().empty()) status = kExitBootFailure;
+        }
+        if (window && options.screenshot) {
+            if (!window->pictureTaken()) {
+                engine::Log::Error("the run ended before frame {}; no picture was written", options.atFrame);
+                status = kExitBootFailure;
+            } else if (!window->pictureError().empty()) {
+                status = kExitBootFailure;
+            }
+        }
+        if (options.frameStats) {
+            const std::string stats =
+                window ? window->frameStats().Describe()
+                       : headless->frameStats().Describe("frames run (headless, none drawn)");
+            std::printf("%s\n", stats.c_str());
+            std::fflush(stdout);
         }
     }
     // Every event is on disk, or the run says it is not.

@@ -4,6 +4,6 @@
 namespace app {
 
 // Boots the game as the command line asks and runs it to its end. Returns the exit status.
-int RunGame(const Options& options);
+int RunGame(const ParseResult& parsed);
 
 }  // namespace app

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::VersionText().c_str());
         return app::kExitSuccess;
     }
-    return app::RunGame(parsed.options);
+    return app::RunGame(parsed);
 }

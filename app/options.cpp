@@ -58,7 +58,7 @@ std::string ParsePath(std::string_view text, std::optional<std::filesystem::path
     return {};
 }
 
-constexpr std::array<OptionEntry, 15> kOptions{{
+constexpr std::array<OptionEntry, 16> kOptions{{
     {"--headless", Arity::None,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -116,6 +116,11 @@ constexpr std::array<OptionEntry, 15> kOptions{{
     {"--fullscreen", Arity::None,
      [](Options& o, std::string_view) {
          o.fullscreen = true;
+         return std::string();
+     }},
+    {"--frame-stats", Arity::None,
+     [](Options& o, std::string_view) {
+         o.frameStats = true;
          return std::string();
      }},
     {"--help", Arity::None,
@@ -183,6 +188,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::string error = entry->apply(options, value);
         if (!error.empty()) return Fail(fmt::format("option '{}': {}", name, error));
         if (name == "--races") racesGiven = true;
+        if (name == "--width") result.widthGiven = true;
+        if (name == "--height") result.heightGiven = true;
     }
     if (options.autopilot != AutopilotMode::Off && !racesGiven) options.races = 1;
     return result;
@@ -206,11 +213,14 @@ Options:
   --event-log FILE     one JSON line per raised game event:
                        {"frame":N,"time":T,"event":"LevelStart","args":{"kind":"IntArgs","value":0}}
                        (never the preference store or its side files)
-  --screenshot FILE    write a PNG of frame --at-frame N (default 120)
+  --screenshot FILE    write a PNG of frame --at-frame N (default 120), then quit;
+                       works without a display, and with --headless on the virtual clock
   --at-frame N         the frame --screenshot captures (default 120)
-  --width W            window width in pixels (default 1280)
-  --height H           window height in pixels (default 720)
+  --width W            window width in pixels (default: portrait 9:16, 85% of the
+                       display's usable height; 540x960 when that is unknown)
+  --height H           window height in pixels (one side alone keeps 9:16)
   --fullscreen         fill the screen instead of opening a window
+  --frame-stats        print frame-time statistics at exit
   --safe-area X,Y,W,H  keep the interface inside this part of the screen (pixels, origin
                        bottom-left, each at most 2147483647), as a phone's notch would;
                        what lies off the screen is cut away

@@ -32,9 +32,12 @@ struct Options {
     std::optional<std::filesystem::path> eventLog;
     std::optional<std::filesystem::path> screenshot;
     int32_t atFrame = 120;
+    // The window's size when --width/--height are given (see ParseResult::widthGiven); otherwise the
+    // window is portrait 9:16, sized to the display.
     int32_t width = 1280;
     int32_t height = 720;
     bool fullscreen = false;
+    bool frameStats = false;
     // The part of the screen the interface keeps to (x,y,w,h in pixels, origin bottom-left), as a phone's
     // notch would leave it; the whole screen when not given.
     std::optional<engine::ScreenRect> safeArea;
@@ -49,6 +52,9 @@ struct [[nodiscard]] ParseResult {
     Options options;
     // One line naming the offending option or argument; empty on success.
     std::string error;
+    // Whether --width and --height were given; a side not given follows the portrait default.
+    bool widthGiven = false;
+    bool heightGiven = false;
 
     bool Ok() const { return error.empty(); }
 };

@@ -19,6 +19,7 @@ void HeadlessPlatform::SetFrameTime(double seconds) {
 
 double HeadlessPlatform::BeginFrame(double) {
     now_ += frameTime_;
+    stats_.BeginFrame();
     return frameTime_;
 }
 

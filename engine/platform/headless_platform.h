@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/frame_stats.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -10,7 +11,10 @@ public:
     explicit HeadlessPlatform(double frameTime = 1.0 / 60.0);
 
     double BeginFrame(double frameInterval) override;
+    void Present() override { stats_.EndFrame(); }
     bool IsHeadless() const override { return true; }
+    // What the frames cost in CPU and wall time, though nothing is drawn.
+    const FrameStats& frameStats() const { return stats_; }
 
     double frameTime() const { return frameTime_; }
     // Changes the duration of the following frames (tests use it to replay uneven frame times).
@@ -20,6 +24,7 @@ public:
 private:
     double frameTime_;
     double now_ = 0.0;
+    FrameStats stats_;
 };
 
 }  // namespace engine
