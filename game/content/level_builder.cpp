@@ -6,7 +6,9 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
 #include "game/content/layers.h"
@@ -182,6 +184,11 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + name);
     BuildLevelTree(scene.CreateGameObject(name), file);
+    // The level's own sky, which the random skies of later levels replace.
+    auto sky = std::make_shared<engine::Material>(name + "Sky", file.sky.top);
+    sky->SetColor("_TopColor", file.sky.top);
+    sky->SetColor("_BottomColor", file.sky.bottom);
+    scene.skybox = std::move(sky);
 }
 
 }  // namespace game::content
