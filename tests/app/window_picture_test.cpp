@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/gl/gl_renderer.h"
+#include "stored_progress.h"
 #include "vellox_process.h"
 #include "window_process.h"
 
@@ -80,6 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"OneSideKeepsNineBySixteen", "--width 90 --at-frame 2", 90, 160},
                       PictureCase{"Headless", "--headless --width 64 --height 100 --at-frame 5", 64, 100}),
     [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.label); });
+
+TEST_F(WindowPicture, TheClearIsTheLoadedLevelsOwnSky) {
+    // The second level, whose sky's top is #86B9F0 in its file.
+    app_test::SeedStore(dataDir / "data", 1, R"({"levels":[0,1,2,3,4,5,6,7]})");
+    WindowRun run = Shoot("shot.png", "--headless --width 36 --height 64 --at-frame 60");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Picture picture = Decode(dataDir / "shot.png");
+    ASSERT_TRUE(picture.pixels);
+    const unsigned char* p = picture.At(18, 32);
+    EXPECT_NEAR(p[0], 0x86, 2);
+    EXPECT_NEAR(p[1], 0xB9, 2);
+    EXPECT_NEAR(p[2], 0xF0, 2);
+}
 
 TEST_F(WindowPicture, TheSameSeedGivesTheSamePictureOnTheVirtualClock) {
     const std::string arguments = "--headless --autopilot --seed 11 --width 72 --height 128 --at-frame 30";
