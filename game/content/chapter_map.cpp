@@ -37,6 +37,7 @@
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
+#include "game/utility/simple_motion.h"
 
 namespace game::content {
 
@@ -90,6 +91,12 @@ ChapterLevel& BuildStation(GameObject& parent, int index, engine::SplineComputer
 
     GameObject& pointer = object.CreateChild("Pointer");
     pointer.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
+    // The pointer bobs over its station; a locked one starts when it is first unlocked.
+    auto& bob = pointer.AddComponent<SineMoveAnimation>();
+    bob.speed = 0.8f;
+    bob.startPos = Vec3(0.0f, 1.5f, 0.0f);
+    bob.endPos = Vec3(0.0f, 2.1f, 0.0f);
+    bob.ease = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     auto& marker = pointer.AddComponent<engine::MeshRenderer>();
     marker.mesh = engine::CylinderMesh(boss ? 1.6f : 1.1f, 2.5f, 20);
     marker.SetMaterial(0, boss ? bossPaint : pointerPaint);

@@ -36,6 +36,7 @@
 #include "game/vehicle/gear_system.h"
 #include "game/vehicle/hit_vfx.h"
 #include "game/vehicle/post_processing_controller.h"
+#include "game/utility/simple_motion.h"
 #include "game/vehicle/set_rpm_from_car.h"
 #include "game/vehicle/skidmark_controller.h"
 #include "game/vehicle/speed_fx.h"
@@ -178,6 +179,9 @@ void BuildOpponent(GameObject& root) {
     infos.AITransform = &root.transform();
 }
 
+// A canister's turn, in degrees per second.
+constexpr float kCanisterSpinDegrees = 120.0f;
+
 void BuildCanister(GameObject& root) {
     root.SetLayer(layers::kTrigger);
     auto& volume = root.AddComponent<engine::BoxCollider>();
@@ -195,6 +199,10 @@ void BuildCanister(GameObject& root) {
     outline.mesh = engine::CylinderMesh(0.55f, 1.6f, 16);
     outline.SetMaterial(0, faded);
     ghost.SetActive(false);
+    // Canisters turn on the spot, so that the eye finds them on the road ahead.
+    for (GameObject* shown : {&original, &ghost}) {
+        shown->AddComponent<Vorn::Utility::SimpleRotator>().rotationSpeed = Vec3(0.0f, kCanisterSpinDegrees, 0.0f);
+    }
 
     auto& canister = root.AddComponent<Vellox::NosCollectable>();
     canister.nosAmount = 35.0f;
