@@ -29,6 +29,7 @@
 #include "game/race/player_assist_system.h"
 #include "game/race/player_component_infos.h"
 #include "game/race/tutorial_controller.h"
+#include "game/utility/simple_motion.h"
 
 namespace game::content {
 
@@ -136,6 +137,13 @@ void BuildShowRoom(GameObject& root, const engine::SplineComputer& track, const 
     text.characterSize = 2.0f;
     text.fontSize = 96;
     text.color = engine::Color(1.0f, 0.9f, 0.3f, 1.0f);
+    // The place sways gently over the podium, on the game clock from the moment the room is shown.
+    auto& sway = sign.AddComponent<RotateAnimation>();
+    sway.speed = 0.4f;
+    sway.from = Vec3(0.0f, -12.0f, 0.0f);
+    sway.to = Vec3(0.0f, 12.0f, 0.0f);
+    // Out and back within each loop, with flat turns at both ends.
+    sway.ease = engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
     finish.showRoom = &room;
     finish.finishT = &text;
     room.SetActive(false);
