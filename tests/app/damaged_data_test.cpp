@@ -69,21 +69,9 @@ int FinishedRaces(const std::string& output) {
         std::distance(std::sregex_iterator(output.begin(), output.end(), line), std::sregex_iterator()));
 }
 
-// The executable at `binary`, with its output and exit status.
-RunResult Run(const std::string& binary, const std::string& arguments) {
-    RunResult run{-1, {}};
-    FILE* pipe = popen((binary + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
 RunResult Play(const fs::path& dataDir, int races, const std::string& binary = VELLOX_BINARY) {
-    return Run(binary, "--headless --autopilot --seed 5 --races " + std::to_string(races) +
-                           " --max-seconds 900 --data-dir " + dataDir.string());
+    return app_test::Run(binary, "--headless --autopilot --seed 5 --races " + std::to_string(races) +
+                                     " --max-seconds 900 --data-dir " + dataDir.string());
 }
 
 struct StoreCase {
@@ -175,33 +163,9 @@ TEST_F(CliTest, ACounterAtTheInt32MaximumStaysThereAfterAPodium) {
     EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << "no overflow in the sanitizer build";
 }
 
-// A copy of the executable beside its own copy of the designer data, which a case then damages.
-class DamagedAssetsTest : public CliTest {
+class DamagedAssetsTest : public app_test::InstalledCopyTest {
 public:
-    void SetUp() override {
-        CliTest::SetUp();
-        root = dataDir.string() + "-install";
-        fs::remove_all(root);
-        fs::create_directories(root / "bin");
-        fs::copy_file(VELLOX_BINARY, root / "bin" / "vellox");
-        fs::copy(VELLOX_ASSET_DIR, root / "assets", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        fs::remove_all(root);
-        CliTest::TearDown();
-    }
-    void Truncate(const char* asset, size_t bytes) {
-        const fs::path file = root / "assets" / asset;
-        std::string text;
-        {
-            std::ifstream in(file);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        std::ofstream(file, std::ios::trunc) << text.substr(0, bytes);
-    }
     RunResult PlayCopy(int races) { return Play(dataDir, races, (root / "bin" / "vellox").string()); }
-
-    fs::path root;
 };
 
 TEST_F(DamagedAssetsTest, AnAssetTheGameCannotRunWithoutEndsTheBootNamingItsFile) {
@@ -226,8 +190,7 @@ TEST_F(DamagedAssetsTest, AnAssetTheGameCannotRunWithoutEndsTheBootNamingItsFile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        fs::remove_all(root / "assets");
-        fs::copy(VELLOX_ASSET_DIR, root / "assets", fs::copy_options::recursive);
+        CopyAssets();
         c.damage(*this);
         RunResult run = PlayCopy(1);
         EXPECT_EQ(run.status, 1) << run.output;

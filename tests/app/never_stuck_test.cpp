@@ -68,56 +68,18 @@ TEST_F(CliTest, ATimeLimitBelowFifteenMinutesStillEndsTheRunAsBefore) {
     EXPECT_THAT(run.output, Not(HasSubstr("stuck")));
 }
 
-// A build of its own beside designer data of its own (the executable finds ../assets), so that a test can
-// break a level file without touching the real ones.
-class BrokenAssetsTest : public CliTest {
-protected:
-    void SetUp() override {
-        CliTest::SetUp();
-        tree = fs::path(VELLOX_BINARY).parent_path() /
-               ("never-stuck-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(tree);
-        fs::create_directories(tree / "bin");
-        std::error_code linked;
-        fs::create_hard_link(VELLOX_BINARY, tree / "bin" / "vellox", linked);
-        if (linked) fs::copy_file(VELLOX_BINARY, tree / "bin" / "vellox");
-        fs::copy(VELLOX_ASSET_DIR, tree / "assets", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        fs::remove_all(tree);
-        CliTest::TearDown();
-    }
-    // Cuts a level file short, as a disk that filled up while it was written would.
-    void Truncate(const std::string& level, size_t bytes) {
-        const fs::path file = tree / "assets" / "levels" / (level + ".json");
-        const std::string kept = Bytes(file).substr(0, bytes);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
-    }
-    RunResult Run(const std::string& arguments) {
-        const std::string command = (tree / "bin" / "vellox").string() + " " + arguments + " 2>&1";
-        RunResult run{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-    fs::path tree;
-};
+using BrokenAssetsTest = app_test::InstalledCopyTest;
 
 TEST_F(BrokenAssetsTest, ARunThatLogsErrorsAndNeverMovesOnStopsAfterTwoMinutesOfGameTime) {
     // A level manager with no kind of level: the boot gets through, and then no level can ever load.
-    const fs::path manager = tree / "assets" / "managers" / "LevelManager.json";
+    const fs::path manager = root / "assets" / "managers" / "LevelManager.json";
     std::string text = Bytes(manager);
     const std::string scene = R"("levelType": "Scene")";
     ASSERT_NE(text.find(scene), std::string::npos);
     text.replace(text.find(scene), scene.size(), R"("levelType": "None")");
     std::ofstream(manager, std::ios::binary | std::ios::trunc) << text;
     // Without a time limit: the run must end by itself.
-    RunResult run = Run("--headless --autopilot --races 3 --seed 7 --data-dir " + dataDir.string());
+    RunResult run = RunCopy("--headless --autopilot --races 3 --seed 7 --data-dir " + dataDir.string());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_THAT(
         run.output,
@@ -132,8 +94,8 @@ TEST_F(BrokenAssetsTest, ARunThatLogsErrorsAndNeverMovesOnStopsAfterTwoMinutesOf
 
 TEST_F(BrokenAssetsTest, ABrokenLaterLevelLeavesTheRaceBeforeItAndItsExitAlone) {
     // A later level is broken; the first race is played and finished all the same.
-    Truncate("Level02", 2000);
-    RunResult run = Run("--headless --autopilot --races 1 --seed 7 --data-dir " + dataDir.string());
+    Truncate("levels/Level02.json", 2000);
+    RunResult run = RunCopy("--headless --autopilot --races 1 --seed 7 --data-dir " + dataDir.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(RaceLines(run.output), 1u) << run.output;
 }
