@@ -262,23 +262,27 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Write(key, std::string(value));
 }
 
+void PreferenceStore::BindUpsert(std::string_view key, const Value& value) {
+    upsert_->BindText(1, key);
+    upsert_->BindText(2, TypeName(value.index()));
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        upsert_->BindInt(3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) {
+            upsert_->BindText(3, kNaN);
+        } else if (std::isinf(*f)) {
+            upsert_->BindText(3, *f > 0 ? kInfinity : kMinusInfinity);
+        } else {
+            upsert_->BindDouble(3, *f);
+        }
+    } else {
+        upsert_->BindText(3, std::get<std::string>(value));
+    }
+}
+
 void PreferenceStore::Write(std::string_view key, Value value) {
     try {
-        upsert_->BindText(1, key);
-        upsert_->BindText(2, TypeName(value.index()));
-        if (const auto* i = std::get_if<int32_t>(&value)) {
-            upsert_->BindInt(3, *i);
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            if (std::isnan(*f)) {
-                upsert_->BindText(3, kNaN);
-            } else if (std::isinf(*f)) {
-                upsert_->BindText(3, *f > 0 ? kInfinity : kMinusInfinity);
-            } else {
-                upsert_->BindDouble(3, *f);
-            }
-        } else {
-            upsert_->BindText(3, std::get<std::string>(value));
-        }
+        BindUpsert(key, value);
     } catch (const SqliteError& error) {
         upsert_->Reset();
         Fail("save the preference", key, error);
@@ -303,9 +307,7 @@ void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, 
     }
     for (const auto& [key, value] : values) {
         try {
-            upsert_->BindText(1, key);
-            upsert_->BindText(2, TypeName(Value{value}.index()));
-            upsert_->BindInt(3, value);
+            BindUpsert(key, Value{value});
             while (upsert_->Step()) {
             }
             upsert_->Reset();

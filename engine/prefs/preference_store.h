@@ -75,6 +75,8 @@ private:
     template <class T>
     T Get(std::string_view key, T def) const;
     void Write(std::string_view key, Value value);
+    // Binds the upsert's parameters; throws SqliteError.
+    void BindUpsert(std::string_view key, const Value& value);
     void Remember(std::string_view key, Value value);
     void RollBack() noexcept;
     // Runs a prepared write whose parameters are bound. `action` and `key` only name it in the error.
