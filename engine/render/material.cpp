@@ -36,6 +36,11 @@ Color Material::GetColor(std::string_view property) const {
     throw KeyError(fmt::format("material '{}' has no property '{}'", name_, property));
 }
 
+Color Material::emission() const {
+    const Color* value = Find(kEmissionColor);
+    return value ? *value : Color(0, 0, 0, 1);
+}
+
 std::shared_ptr<Material> Material::Clone(std::string name) const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = std::move(name);

@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/render/draw_registry.h"
 
 namespace engine {
 
@@ -27,6 +28,32 @@ void MeshRenderer::SetMaterial(int slot, MaterialRef material) {
     } else {
         materials_[static_cast<size_t>(slot)] = std::move(material);
     }
+}
+
+void MeshRenderer::SetSource(DynamicMeshSource* source) {
+    source_ = Ref<DynamicMeshSource>(source);
+    sourceSet_ = source != nullptr;
+}
+
+const Mesh* MeshRenderer::CurrentMesh(uint64_t& revision) const {
+    if (sourceSet_) {
+        DynamicMeshSource* source = source_.Get();
+        if (!source) return nullptr;
+        // Bringing the mesh up to date may move the revision on.
+        const Mesh& current = source->CurrentMesh();
+        revision = source->CurrentMeshRevision();
+        return &current;
+    }
+    revision = meshRevision;
+    return mesh.get();
+}
+
+void MeshRenderer::OnEnable() {
+    if (DrawRegistry* registry = DrawRegistry::Find()) registry->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (DrawRegistry* registry = DrawRegistry::Find()) registry->Remove(*this);
 }
 
 }  // namespace engine

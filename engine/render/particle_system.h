@@ -12,7 +12,9 @@
 #include "engine/core/math/gradient.h"
 #include "engine/core/math/types.h"
 #include "engine/core/random.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_over_lifetime.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -55,6 +57,22 @@ struct ParticleSizeOverLifetime {
     AnimationCurve size{};  // multiplies startSize by the particle's age / lifetime
 };
 
+enum class ParticleRenderMode {
+    Billboard,  // a square facing the camera
+    Stretched,  // a quad along the particle's velocity as seen by the camera (sparks, speed lines)
+};
+
+// How the renderer draws the particles; the simulation never reads it.
+struct ParticleRenderSettings {
+    ParticleRenderMode mode = ParticleRenderMode::Billboard;
+    BlendMode blend = BlendMode::Alpha;  // Alpha or Additive (Opaque draws as Alpha)
+    // A stretched quad is size × lengthScale long plus speed × velocityScale.
+    float lengthScale = 1.0f;
+    float velocityScale = 0.05f;
+    // None draws the soft disc.
+    TextureRef texture;
+};
+
 struct Particle {
     // In world space, or in the object's local space when the simulation space is Local.
     Vec3 position{0};
@@ -74,6 +92,7 @@ public:
     ParticleShapeSettings shape;
     ParticleColorOverLifetime colorOverLifetime;
     ParticleSizeOverLifetime sizeOverLifetime;
+    ParticleRenderSettings rendering;
 
     // Starts emitting (the burst, then the rate) and restarts the duration.
     void Play(bool withChildren = true);

@@ -29,6 +29,11 @@ public:
     float characterSize = 1;
     int fontSize = 64;
     Color color = Color(1, 1, 1, 1);
+    bool bold = true;
+    // Turns to face the camera about its up axis (labels over cars); otherwise it keeps its pose.
+    bool faceCamera = false;
+    // Drawn over the scene's depth (a label behind a hill still shows).
+    bool alwaysOnTop = false;
     TextAnchor3D anchor = TextAnchor3D::MiddleCenter;
 
     const std::string& text() const { return text_; }
@@ -41,6 +46,10 @@ public:
     // The point of the text's block that sits on the object's origin, as fractions of the block's
     // width and height from its lower-left corner: (0, 1) for UpperLeft, (0.5, 0.5) for MiddleCenter.
     static Vec2 AnchorPivot(TextAnchor3D anchor);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string text_;

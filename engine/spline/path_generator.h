@@ -21,13 +21,14 @@
 #include "engine/core/math/color.h"
 #include "engine/core/math/types.h"
 #include "engine/core/ref.h"
+#include "engine/render/dynamic_mesh_source.h"
 #include "engine/render/mesh.h"
 #include "engine/spline/path_color_key.h"
 #include "engine/spline/spline_computer.h"
 
 namespace engine {
 
-class PathGenerator : public Behaviour {
+class PathGenerator : public Behaviour, public DynamicMeshSource {
 public:
     Ref<SplineComputer> spline() const { return spline_; }
     void SetSpline(SplineComputer* spline);
@@ -61,6 +62,10 @@ public:
     void Rebuild();
     // Moves on with every rebuild, for whoever uploads or cooks the mesh.
     uint32_t meshVersion() const { return meshVersion_; }
+
+    // For a MeshRenderer that draws this path (SetSource).
+    const Mesh& CurrentMesh() override { return mesh(); }
+    uint64_t CurrentMeshRevision() const override { return meshVersion_; }
 
 private:
     bool IsStale() const;

@@ -139,6 +139,7 @@ void Skidmarks::WriteQuad(int32_t index) {
         m.colors[v + 2] = m.colors[v + 3] = colour;
     }
     ++meshRevision;
+    if (engine::MeshRenderer* renderer = marksRenderer.Get()) renderer->meshRevision = meshRevision;
 }
 
 }  // namespace Torvik
