@@ -1,5 +1,7 @@
 #include "app/game_runner.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -82,6 +84,29 @@ void ReportSafeArea(const engine::ScreenRect& given) {
     }
 }
 
+// Lists the scenes (exit 0), refuses an unknown one (a usage error), or makes the run start in the
+// named one (-1: go on).
+int ChooseStartScene(const std::string& scene) {
+    std::vector<std::string> names;
+    try {
+        names = game::content::StartableSceneNames();
+    } catch (const std::exception& e) {
+        engine::Log::Error("the game could not boot: {}", e.what());
+        return kExitBootFailure;
+    }
+    if (scene == "list") {
+        for (const std::string& name : names) std::printf("%s\n", name.c_str());
+        return kExitSuccess;
+    }
+    if (std::find(names.begin(), names.end(), scene) == names.end()) {
+        std::fprintf(stderr, "vellox: --scene: there is no scene '%s' ('vellox --scene list' names them)\n",
+                     scene.c_str());
+        return kExitUsageError;
+    }
+    game::content::StartInScene(scene);
+    return -1;
+}
+
 }  // namespace
 
 int RunGame(const ParseResult& parsed) {
@@ -112,7 +137,11 @@ int RunGame(const ParseResult& parsed) {
         return kExitBootFailure;
     }
 
-    ChosenPlatform chosen = ChoosePlatform(parsed);
+    // Listing the scenes needs the game's registrations, not a window.
+    const bool listScenes = options.scene && *options.scene == "list";
+    ParseResult platformChoice = parsed;
+    if (listScenes) platformChoice.options.headless = true;
+    ChosenPlatform chosen = ChoosePlatform(platformChoice);
     if (!chosen.platform) {
         engine::Log::Error("the game could not boot: {}", chosen.error);
         engine::Assets::Install(nullptr);
@@ -146,7 +175,10 @@ int RunGame(const ParseResult& parsed) {
         if (chosen.openAudio) application.System<engine::AudioSystem>().OpenDevice();
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
-        if (!engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single)) {
+        const int sceneStatus = options.scene ? ChooseStartScene(*options.scene) : -1;
+        if (sceneStatus >= 0) {
+            status = sceneStatus;
+        } else if (!engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single)) {
             engine::Log::Error("the game could not boot: the scene '{}' did not load",
                                game::content::kBootScene);
             status = kExitBootFailure;

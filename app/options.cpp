@@ -58,7 +58,7 @@ std::string ParsePath(std::string_view text, std::optional<std::filesystem::path
     return {};
 }
 
-constexpr std::array<OptionEntry, 16> kOptions{{
+constexpr std::array<OptionEntry, 17> kOptions{{
     {"--headless", Arity::None,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -121,6 +121,11 @@ constexpr std::array<OptionEntry, 16> kOptions{{
     {"--frame-stats", Arity::None,
      [](Options& o, std::string_view) {
          o.frameStats = true;
+         return std::string();
+     }},
+    {"--scene", Arity::Required,
+     [](Options& o, std::string_view name) {
+         o.scene = std::string(name);
          return std::string();
      }},
     {"--help", Arity::None,
@@ -224,6 +229,8 @@ Options:
   --safe-area X,Y,W,H  keep the interface inside this part of the screen (pixels, origin
                        bottom-left, each at most 2147483647), as a phone's notch would;
                        what lies off the screen is cut away
+  --scene NAME         start straight in a scene: a level ("Level03"), the chapter map
+                       ("ChapterMapScene") or the toolkit; "--scene list" prints the names
   --help               show this help and exit
   --version            show the version and exit
 

@@ -41,6 +41,8 @@ struct Options {
     // The part of the screen the interface keeps to (x,y,w,h in pixels, origin bottom-left), as a phone's
     // notch would leave it; the whole screen when not given.
     std::optional<engine::ScreenRect> safeArea;
+    // A scene to start straight in (a level, the map, the toolkit), or "list" to print the names.
+    std::optional<std::string> scene;
     bool help = false;
     bool version = false;
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // Registers every scene and template of the game with the engine.
 namespace game::content {
 
@@ -6,6 +9,12 @@ namespace game::content {
 inline constexpr const char* kBootScene = "EmptyScene";
 
 void RegisterAll();
+
+// The scenes a run can start straight in (the level scenes, the chapter map), by name; needs the
+// designer data installed.
+std::vector<std::string> StartableSceneNames();
+// Makes the run's first load open `name` (one of StartableSceneNames()); ArgumentError otherwise.
+void StartInScene(const std::string& name);
 
 // The parts, registered by RegisterAll.
 void RegisterBootScenes();

@@ -1,5 +1,8 @@
 #include "game/levels/level_manager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "engine/core/application.h"
@@ -101,6 +104,21 @@ std::string LevelManager::LevelNameAt(int32_t index) const {
     return NameFromPath(scenes.at(static_cast<size_t>(index)).scenePath);
 }
 
+void LevelManager::StartWith(std::string_view sceneName) {
+    const std::vector<std::string> names = StartableScenes();
+    if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
+        throw engine::ArgumentError(fmt::format("there is no scene '{}' to start in", sceneName));
+    }
+    startWith = sceneName;
+}
+
+std::vector<std::string> LevelManager::StartableScenes() const {
+    std::vector<std::string> names;
+    for (const auto& scene : scenes) names.push_back(NameFromPath(scene.scenePath));
+    if (!MapScene.scenePath.empty()) names.push_back(NameFromPath(MapScene.scenePath));
+    return names;
+}
+
 void LevelManager::LeaveOut(std::string_view levelName, std::string_view why) {
     if (!leftOut.emplace(levelName).second) return;
     engine::Log::Error("the level '{}' is left out of the order for this run: {}", levelName, why);
@@ -148,7 +166,17 @@ void LevelManager::StartLoad(bool unloadPrevious) {
         }
         const Vorn::Utility::SceneReference* target;
         std::string levelName;
-        if (registry.loadType == LoadType::MapScene) {
+        const std::string start = std::exchange(startWith, std::string());
+        if (!start.empty() && start == NameFromPath(MapScene.scenePath)) {
+            // The game after the load treats it as the map it is.
+            registry.loadType = LoadType::MapScene;
+            target = &MapScene;
+        } else if (!start.empty()) {
+            auto named = std::find_if(scenes.begin(), scenes.end(),
+                                      [&](const auto& scene) { return NameFromPath(scene.scenePath) == start; });
+            target = &*named;
+            levelName = start;
+        } else if (registry.loadType == LoadType::MapScene) {
             target = &MapScene;
         } else {
             const int32_t index = PickIndex();

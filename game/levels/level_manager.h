@@ -52,6 +52,12 @@ public:
     // Leaves a level out of the order for the rest of the run (logged once, with why).
     void LeaveOut(std::string_view levelName, std::string_view why);
     bool IsLeftOut(std::string_view levelName) const { return leftOut.find(levelName) != leftOut.end(); }
+    // A designer's start: the first load of the run opens this scene (a level scene's name or the map
+    // scene's) instead of the one the progress names; later loads follow the progress again.
+    // ArgumentError for a name that is neither.
+    void StartWith(std::string_view sceneName);
+    // The names StartWith accepts: the level scenes in order, then the map scene.
+    std::vector<std::string> StartableScenes() const;
     // "Levels/Track3.scene" gives "Track3"; ArgumentError when the file name has no extension.
     static std::string NameFromPath(std::string_view buildPath);
 
@@ -64,6 +70,8 @@ private:
     // Why a list read from the store cannot be played from, or empty when it can.
     std::string FaultOf(const Scene::LevelList& list) const;
     void StartLoad(bool unloadPrevious);
+    // The scene of a pending StartWith, consumed by the first load.
+    std::string startWith;
     void LoadRefused(std::string levelName, const std::string& why);
     void SceneLoaded();
     void TemplateLoaded();

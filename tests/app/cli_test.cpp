@@ -92,3 +92,32 @@ TEST_F(CliTest, AnUnwritableEventLogIsABootFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+using app_test::CliTest;
+using app_test::RunResult;
+using app_test::Vellox;
+
+TEST_F(CliTest, SceneListNamesEveryLevelAndTheMapWithoutAWindow) {
+    RunResult run = Vellox("--scene list --data-dir " + dataDir.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"Level01\n", "Level08\n", "ChapterMapScene\n"})
+        EXPECT_NE(run.output.find(name), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("window:"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, AnUnknownSceneIsAUsageErrorThatSaysHowToListThem) {
+    RunResult run = Vellox("--headless --scene Level99 --data-dir " + dataDir.string());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("there is no scene 'Level99'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--scene list"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, ANamedLevelIsRacedFirstWhateverTheProgressSays) {
+    RunResult run = Vellox("--headless --autopilot --seed 4 --scene Level06 --data-dir " + dataDir.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("race 1: level Level06"), std::string::npos) << run.output;
+}
+
+}  // namespace
