@@ -81,7 +81,8 @@ void TouchGestures::Refresh() {
         Follow(touch.fingerId, touch.position, touch.phase == TouchPhase::Began, ended);
     }
     if (touches == 0 && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))) {
-        Follow(Finger::kMouseIndex, Input::mousePosition(), Input::GetMouseButtonDown(0), !Input::GetMouseButton(0));
+        Follow(Finger::kMouseIndex, Input::mousePosition(), Input::GetMouseButtonDown(0),
+               !Input::GetMouseButton(0));
     }
 
     // A finger the input no longer reports (the mouse once a touch came, an input reset) ends here.

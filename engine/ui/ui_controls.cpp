@@ -28,7 +28,9 @@ RectTransform& Span(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 off
 
 }  // namespace
 
-Text& UIControls::CreateText(const Resources& resources) { return BuildText(CreateUIObject("Text"), resources); }
+Text& UIControls::CreateText(const Resources& resources) {
+    return BuildText(CreateUIObject("Text"), resources);
+}
 
 Toggle& UIControls::CreateToggle(const Resources& resources) {
     return BuildToggle(CreateUIObject("Toggle"), resources);
@@ -95,7 +97,8 @@ Slider& UIControls::BuildSlider(GameObject& root, const Resources& resources) {
     GameObject& handleArea = CreateUIChild(root, "Handle Slide Area");
     Span(handleArea, Vec2(0.0f), Vec2(1.0f), Vec2(10.0f, 0.0f), Vec2(-10.0f, 0.0f));
     GameObject& handle = CreateUIChild(handleArea, "Handle");
-    RectTransform& handleRect = Span(handle, Vec2(0.0f), Vec2(0.0f, 1.0f), Vec2(-10.0f, 0.0f), Vec2(10.0f, 0.0f));
+    RectTransform& handleRect =
+        Span(handle, Vec2(0.0f), Vec2(0.0f, 1.0f), Vec2(-10.0f, 0.0f), Vec2(10.0f, 0.0f));
     Image& knob = AddImage(handle, resources.knob, ImageType::Simple);
 
     // The slider goes on last so that it finds its parts in place when it first lays them out.

@@ -18,12 +18,14 @@ engine::Transform* ChaseCam::CurrentAnchor() const {
 }
 
 void ChaseCam::Finish() {
-    if (engine::Transform* anchor = CurrentAnchor()) anchor->SetLocalPosition(engine::Vec3(-6.0f, 0.0f, 0.0f));
+    if (engine::Transform* anchor = CurrentAnchor())
+        anchor->SetLocalPosition(engine::Vec3(-6.0f, 0.0f, 0.0f));
 }
 
 void ChaseCam::Shake() {
     engine::Transform* anchor = CurrentAnchor();
-    const engine::Vec3 anchorLocal = anchor ? transform().InverseTransformPoint(anchor->position()) : engine::Vec3(0.0f);
+    const engine::Vec3 anchorLocal =
+        anchor ? transform().InverseTransformPoint(anchor->position()) : engine::Vec3(0.0f);
     shakeMoveTo = transform().localPosition() - anchorLocal;
     shakeDuration = 0.5f;
 }
@@ -37,7 +39,8 @@ void ChaseCam::LateUpdate() {
     engine::Transform& own = transform();
     engine::Transform* anchor = CurrentAnchor();
     if (shakeDuration > 0.0f) {
-        const engine::Vec3 anchorLocal = anchor ? own.InverseTransformPoint(anchor->position()) : engine::Vec3(0.0f);
+        const engine::Vec3 anchorLocal =
+            anchor ? own.InverseTransformPoint(anchor->position()) : engine::Vec3(0.0f);
         own.SetLocalPosition(shakeMoveTo + anchorLocal + engine::Random::insideUnitSphere() * shakeAmount);
         shakeDuration -= dt * decreaseFactor;
         return;
@@ -49,8 +52,8 @@ void ChaseCam::LateUpdate() {
     }
     if (engine::Transform* target = lookAt.Get()) {
         if (engine::Transform* roll = rollTo.Get()) {
-            const engine::Vec3 up =
-                engine::Vector3::SmoothDamp(own.up(), roll->up(), mRollVelocity, chaseTime, kNoSpeedLimit, dt);
+            const engine::Vec3 up = engine::Vector3::SmoothDamp(own.up(), roll->up(), mRollVelocity,
+                                                                chaseTime, kNoSpeedLimit, dt);
             own.LookAt(*target, up);
         } else {
             own.LookAt(*target);

@@ -1,7 +1,6 @@
 #include "game/utility/move_controller.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -61,5 +60,6 @@ void MoveController::LookTarget(engine::Transform& targetTransform, const engine
     if (glm::dot(direction, direction) < 1e-12f) return;  // looking at itself has no direction
     const engine::Quat look = engine::Quaternion::LookRotation(direction);
     const float k = std::clamp(engine::Time::deltaTime() * 2.5f, 0.0f, 1.0f);
-    targetTransform.SetRotation(glm::normalize(engine::Quaternion::Lerp(targetTransform.rotation(), look, k)));
+    targetTransform.SetRotation(
+        glm::normalize(engine::Quaternion::Lerp(targetTransform.rotation(), look, k)));
 }

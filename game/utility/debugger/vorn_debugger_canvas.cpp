@@ -99,8 +99,8 @@ void VornDebuggerCanvas::DrawProgress(std::string_view objectName, const engine:
     VornDebuggerProgress* bar = found != progressBars.end() ? found->Get() : nullptr;
     if (!bar) {
         if (!progressTemplate) {
-            progressTemplate = VornDebuggerProgress::RegisterTemplate(std::string(kDefaultProgressTemplate),
-                                                                      UIresources);
+            progressTemplate =
+                VornDebuggerProgress::RegisterTemplate(std::string(kDefaultProgressTemplate), UIresources);
         }
         engine::GameObject& instance = engine::Instantiate(progressTemplate, &transform());
         bar = instance.GetComponent<VornDebuggerProgress>();

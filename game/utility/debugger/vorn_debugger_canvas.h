@@ -43,8 +43,8 @@ public:
     static void SetRectAnchor(engine::RectTransform& rect, Anchors anchor);
 
     // `rect` is the anchored position (x, y) and the size (width, height).
-    void DrawText(std::string_view objectName, const engine::Rect& rect, Anchors anchor, std::string_view text,
-                  const engine::Color& clr, int32_t fontSize, engine::FontStyle style);
+    void DrawText(std::string_view objectName, const engine::Rect& rect, Anchors anchor,
+                  std::string_view text, const engine::Color& clr, int32_t fontSize, engine::FontStyle style);
     void RemoveText(std::string_view objectName);
     // Sets the switch through its own setter, so its listeners hear of a change.
     void DrawToggle(std::string_view objectName, const engine::Rect& rect, Anchors anchor, bool enabled,

@@ -22,9 +22,11 @@ public:
 
     // Registers (or replaces) under `name` the template a debug canvas instantiates for each bar: the
     // factory's slider on the root, holding this component, with a bold title above its left end.
-    static engine::Template RegisterTemplate(std::string name, const engine::UIControls::Resources& resources);
+    static engine::Template RegisterTemplate(std::string name,
+                                             const engine::UIControls::Resources& resources);
     // Builds that tree on `root`.
-    static VornDebuggerProgress& Build(engine::GameObject& root, const engine::UIControls::Resources& resources);
+    static VornDebuggerProgress& Build(engine::GameObject& root,
+                                       const engine::UIControls::Resources& resources);
 
 private:
     std::string titleText_;  // reused, so a repeated Setup does not allocate

@@ -87,7 +87,8 @@ TEST_F(UIControlsTest, TheSliderFillAndHandleFollowItsValue) {
     GameObject* handle = Child(slider.gameObject(), "Handle Slide Area/Handle");
     ASSERT_TRUE(fill && handle);
     EXPECT_EQ(handle->GetComponent<Image>()->sprite(), resources.knob);
-    EXPECT_EQ(Child(slider.gameObject(), "Background")->GetComponent<Image>()->sprite(), resources.background);
+    EXPECT_EQ(Child(slider.gameObject(), "Background")->GetComponent<Image>()->sprite(),
+              resources.background);
 
     slider.SetMaxValue(200.0f);
     slider.SetValue(50.0f);
@@ -101,7 +102,8 @@ TEST_F(UIControlsTest, TheSliderFillAndHandleFollowItsValue) {
 
 TEST_F(UIControlsTest, EmptySpritesGivePlainWhitePictures) {
     Slider& slider = UIControls::CreateSlider(UIControls::Resources{});
-    EXPECT_EQ(Child(slider.gameObject(), "Background")->GetComponent<Image>()->sprite(), BuiltinSprites::Get("white"));
+    EXPECT_EQ(Child(slider.gameObject(), "Background")->GetComponent<Image>()->sprite(),
+              BuiltinSprites::Get("white"));
 }
 
 }  // namespace

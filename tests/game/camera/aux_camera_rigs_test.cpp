@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
@@ -74,9 +73,9 @@ TEST_F(RigTest, TheChaseCamOpensWithHalfASecondOfShakeThenFollows) {
 
     app.RunFrames(240);
     EXPECT_LT(Distance(cam.transform(), *anchors[0]), 0.01f);
-    EXPECT_NEAR(glm::dot(cam.transform().forward(),
-                         glm::normalize(target->position() - cam.transform().position())),
-                1.0f, 1e-4f)
+    EXPECT_NEAR(
+        glm::dot(cam.transform().forward(), glm::normalize(target->position() - cam.transform().position())),
+        1.0f, 1e-4f)
         << "looking at its target";
 }
 

@@ -120,7 +120,8 @@ TEST_F(ColorControllerTest, ItStartsOnTheCopysFirstEntryMovingTowardTheNextAndLe
 
     app.RunFrame();
     const float k = engine::Time::deltaTime() * 2.0f;
-    const Color expected = controller.colors[0].TopColor + (controller.colors[1].TopColor - controller.colors[0].TopColor) * k;
+    const Color expected =
+        controller.colors[0].TopColor + (controller.colors[1].TopColor - controller.colors[0].TopColor) * k;
     EXPECT_NEAR(material->GetColor("_TopColor").r, expected.r, 1e-6f);
     EXPECT_EQ(material->GetColor("_BottomColor"), controller.bgBottomColor);
 }
@@ -180,9 +181,9 @@ TEST_F(ColorControllerTest, BlockColorStepsThroughTheBlockColoursByDelta) {
     controller.gameObject().SetActive(true);
     const std::vector<ColorBP> copy = controller.colors;
     const float b0 = copy[0].blockColor.r, b1 = copy[1].blockColor.r, b2 = copy[2].blockColor.r;
-    EXPECT_FLOAT_EQ(controller.BlockColor().r, b0);                    // time 0
+    EXPECT_FLOAT_EQ(controller.BlockColor().r, b0);                     // time 0
     EXPECT_FLOAT_EQ(controller.BlockColor().r, b0 + (b1 - b0) * 0.5f);  // time 0.5
-    EXPECT_FLOAT_EQ(controller.BlockColor().r, b1);                    // time 1
+    EXPECT_FLOAT_EQ(controller.BlockColor().r, b1);                     // time 1
     EXPECT_FLOAT_EQ(controller.BlockColor().r, b1) << "past 1: on to the next pair, from its start";
     EXPECT_EQ(controller.blockIndexFrom, 1);
     EXPECT_EQ(controller.blockIndexTo, 2);

@@ -54,9 +54,9 @@ protected:
 
 TEST_F(DebugOverlayTest, EachAnchorPinsMinimumMaximumAndPivotToItsPointAndOthersToTheLowerLeft) {
     const AnchorCase cases[] = {
-        {0, {0.0f, 1.0f}}, {1, {0.5f, 1.0f}}, {2, {1.0f, 1.0f}}, {3, {0.0f, 0.5f}},  {4, {0.5f, 0.5f}},
-        {5, {1.0f, 0.5f}}, {6, {0.0f, 0.0f}}, {7, {0.5f, 0.0f}}, {8, {1.0f, 0.0f}},  {9, {0.0f, 0.0f}},
-        {42, {0.0f, 0.0f}}, {-1, {0.0f, 0.0f}},
+        {0, {0.0f, 1.0f}}, {1, {0.5f, 1.0f}}, {2, {1.0f, 1.0f}},  {3, {0.0f, 0.5f}},
+        {4, {0.5f, 0.5f}}, {5, {1.0f, 0.5f}}, {6, {0.0f, 0.0f}},  {7, {0.5f, 0.0f}},
+        {8, {1.0f, 0.0f}}, {9, {0.0f, 0.0f}}, {42, {0.0f, 0.0f}}, {-1, {0.0f, 0.0f}},
     };
     engine::GameObject& probe = engine::CreateUIChild(overlay->gameObject(), "probe");
     RectTransform& rect = RectTransform::Of(probe);
@@ -259,7 +259,8 @@ TEST(FpsTextShown, RoundsUpAndStaysFiniteForAFrameTimeOfZero) {
     EXPECT_EQ(Vorn::Utility::FPSText::Shown(1.0f / 60.0f), 60);
     EXPECT_EQ(Vorn::Utility::FPSText::Shown(0.0199f), 51);
     EXPECT_EQ(Vorn::Utility::FPSText::Shown(0.0f), static_cast<long long>(Vorn::Utility::FPSText::kMaxShown));
-    EXPECT_EQ(Vorn::Utility::FPSText::Shown(1e-30f), static_cast<long long>(Vorn::Utility::FPSText::kMaxShown));
+    EXPECT_EQ(Vorn::Utility::FPSText::Shown(1e-30f),
+              static_cast<long long>(Vorn::Utility::FPSText::kMaxShown));
 }
 
 }  // namespace

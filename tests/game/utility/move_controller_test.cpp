@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/events/event_manager.h"
 #include "utility_test_support.h"
 
 namespace {
@@ -134,6 +135,22 @@ TEST_F(MoveControllerTest, AfterFinishStartDraggingStopsAndTheObjectReturnsToIts
     mover->StartGame(nullptr);
     Drag(-100.0f);
     EXPECT_NEAR(mover->targetPosition.x, 2.5f - 1.1f, 1e-4f) << "StartGame drags again";
+}
+
+TEST_F(MoveControllerTest, ItsHandlersBindToTheEventBus) {
+    using Vorn::Managers::Events::EventManager;
+    EventManager bus;
+    bus.Initialize();
+    bus.Register(EventTypes::LevelSuccess, EventManager::SimpleCallback(mover, &MoveController::FinishStart),
+                 true);
+    bus.Register(EventTypes::LevelStart, EventManager::SimpleCallback(mover, &MoveController::StartGame),
+                 true);
+    bus.InvokeEvent(EventTypes::LevelSuccess, nullptr);
+    EXPECT_FALSE(mover->startGame);
+    EXPECT_TRUE(mover->finalActionStart);
+    Vorn::Managers::Events::IntArgs level(3);
+    bus.InvokeEvent(EventTypes::LevelStart, &level);
+    EXPECT_TRUE(mover->startGame);
 }
 
 TEST_F(MoveControllerTest, LookTargetTurnsPartOfTheWayEachFrame) {
