@@ -20,8 +20,8 @@ bool OverUserInterface(engine::Vec2 point) {
 
 void MoveController::Awake() {
     fingers.reserve(engine::TouchGestures::kMaxFingers);
-    engine::TouchGestures& gestures = engine::TouchGestures::Current();
-    if (!gestures.hasOverGuiTest()) gestures.SetOverGuiTest(&OverUserInterface);
+    gestures_ = &engine::TouchGestures::Current();
+    if (!gestures_->hasOverGuiTest()) gestures_->SetOverGuiTest(&OverUserInterface);
 }
 
 void MoveController::Start() { startGame = true; }
@@ -35,7 +35,7 @@ void MoveController::FinishStart(Vorn::Managers::Events::EventArgs*) {
 
 void MoveController::Update() {
     if (startGame) {
-        Use.GetFingers(fingers);
+        Use.GetFingers(*gestures_, fingers);
         screenDelta = engine::TouchGestures::GetScaledDelta(fingers);
         Move();
     } else if (finalActionStart) {

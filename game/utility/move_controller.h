@@ -41,4 +41,6 @@ protected:
 
 private:
     void Move();
+
+    engine::TouchGestures* gestures_ = nullptr;  // the application's, which outlives every scene
 };
