@@ -98,20 +98,23 @@ void VornDebuggerCanvas::DrawProgress(std::string_view objectName, const engine:
     auto found = FindByName(progressBars, objectName);
     VornDebuggerProgress* bar = found != progressBars.end() ? found->Get() : nullptr;
     if (!bar) {
-        if (!progressTemplate) {
-            progressTemplate =
-                VornDebuggerProgress::RegisterTemplate(std::string(kDefaultProgressTemplate), UIresources);
-        }
-        engine::GameObject& instance = engine::Instantiate(progressTemplate, &transform());
-        bar = instance.GetComponent<VornDebuggerProgress>();
-        if (!bar) {
-            engine::Object::Destroy(&instance);
-            throw engine::KeyError("template '" + progressTemplate.name() + "' has no VornDebuggerProgress");
-        }
+        bar = progressTemplate ? &InstantiateBar()
+                               : &VornDebuggerProgress::Build(engine::CreateUIChild(gameObject(), "Progress"),
+                                                              UIresources);
         Place(bar->gameObject(), objectName, rect, anchor);
         progressBars.emplace_back(bar);
     }
     bar->Setup(objectName, maxValue, value, showTitle);
+}
+
+VornDebuggerProgress& VornDebuggerCanvas::InstantiateBar() {
+    engine::GameObject& instance = engine::Instantiate(progressTemplate, &transform());
+    auto* bar = instance.GetComponent<VornDebuggerProgress>();
+    if (!bar) {
+        engine::Object::Destroy(&instance);
+        throw engine::KeyError("template '" + progressTemplate.name() + "' has no VornDebuggerProgress");
+    }
+    return *bar;
 }
 
 void VornDebuggerCanvas::RemoveProgress(std::string_view objectName) {

@@ -5,8 +5,8 @@
 // it. Redrawing the same values every frame changes nothing and allocates nothing.
 //
 // Put it on the canvas object and give it sprites with SetupResources (or leave them empty for plain
-// white pictures). Bars are instances of `progressTemplate`; without one, the canvas registers the
-// standard bar (VornDebuggerProgress::RegisterTemplate) on first use.
+// white pictures). Bars are instances of `progressTemplate`; without one, the canvas builds the
+// standard bar (VornDebuggerProgress::Build) with its own sprites.
 #include <string_view>
 #include <vector>
 
@@ -28,8 +28,6 @@ namespace Vorn::Utility::Debugger {
 
 class VornDebuggerCanvas : public engine::Behaviour {
 public:
-    static constexpr std::string_view kDefaultProgressTemplate = "VornDebuggerProgress";
-
     engine::Template progressTemplate;
     std::vector<engine::Ref<engine::Text>> texts;
     std::vector<engine::Ref<engine::Toggle>> toggles;
@@ -57,6 +55,8 @@ private:
     // Pins a new element's object under the canvas at `rect`.
     void Place(engine::GameObject& element, std::string_view objectName, const engine::Rect& rect,
                Anchors anchor);
+    // KeyError when the template's root has no VornDebuggerProgress.
+    VornDebuggerProgress& InstantiateBar();
 };
 
 }  // namespace Vorn::Utility::Debugger

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/application.h"
+#include "engine/core/errors.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -185,6 +186,15 @@ TEST_F(DebugOverlayTest, ADesignersTemplateIsInstantiatedForEachNewBar) {
     overlay->DrawProgress("two", Rect{0, 30, 200, 20}, Anchors::TopLeft, 1.0f, 2.0f, true);
     EXPECT_EQ(built, 2);
     EXPECT_EQ(overlay->progressBars.size(), 2u);
+}
+
+TEST_F(DebugOverlayTest, ATemplateWithoutABarIsAKeyErrorAndLeavesNoBarBehind) {
+    overlay->progressTemplate = engine::Templates::Register("test not a bar", [](engine::GameObject&) {});
+    EXPECT_THROW(overlay->DrawProgress("x", Rect{0, 0, 10, 10}, Anchors::TopLeft, 1.0f, 1.0f, false),
+                 engine::KeyError);
+    EXPECT_TRUE(overlay->progressBars.empty());
+    app.RunFrame();
+    EXPECT_EQ(overlay->transform().childCount(), 0u);
 }
 
 struct EdgeCase {
