@@ -175,6 +175,7 @@ int RunGame(const ParseResult& parsed) {
         if (chosen.openAudio) application.System<engine::AudioSystem>().OpenDevice();
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
+        game::content::ShowDebugOverlayAtStart(options.debugOverlay);
         const int sceneStatus = options.scene ? ChooseStartScene(*options.scene) : -1;
         if (sceneStatus >= 0) {
             status = sceneStatus;

@@ -58,7 +58,7 @@ std::string ParsePath(std::string_view text, std::optional<std::filesystem::path
     return {};
 }
 
-constexpr std::array<OptionEntry, 17> kOptions{{
+constexpr std::array<OptionEntry, 18> kOptions{{
     {"--headless", Arity::None,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -121,6 +121,11 @@ constexpr std::array<OptionEntry, 17> kOptions{{
     {"--frame-stats", Arity::None,
      [](Options& o, std::string_view) {
          o.frameStats = true;
+         return std::string();
+     }},
+    {"--debug-overlay", Arity::None,
+     [](Options& o, std::string_view) {
+         o.debugOverlay = true;
          return std::string();
      }},
     {"--scene", Arity::Required,
@@ -229,6 +234,9 @@ Options:
   --safe-area X,Y,W,H  keep the interface inside this part of the screen (pixels, origin
                        bottom-left, each at most 2147483647), as a phone's notch would;
                        what lies off the screen is cut away
+  --debug-overlay      start with the developers' overlay shown (F3 or a three-finger
+                       tap shows and hides it): frame rate, speed, NOS, place, progress,
+                       balancing stage, a switch for the physics bounds
   --scene NAME         start straight in a scene: a level ("Level03"), the chapter map
                        ("ChapterMapScene") or the toolkit; "--scene list" prints the names
   --help               show this help and exit

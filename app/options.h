@@ -38,6 +38,7 @@ struct Options {
     int32_t height = 720;
     bool fullscreen = false;
     bool frameStats = false;
+    bool debugOverlay = false;
     // The part of the screen the interface keeps to (x,y,w,h in pixels, origin bottom-left), as a phone's
     // notch would leave it; the whole screen when not given.
     std::optional<engine::ScreenRect> safeArea;

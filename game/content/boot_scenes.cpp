@@ -26,6 +26,7 @@
 #include "game/services/haptic_controller.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/settings_manager.h"
+#include "game/ui/debug_overlay.h"
 #include "game/ui/menu_canvas.h"
 
 namespace game::content {
@@ -70,6 +71,8 @@ void BuildManagerScene(engine::Scene& scene) {
     };
     // Found by the registry's boot.
     Menu::BuildMenuCanvas(scene);
+    // Here for the whole run, over whatever scene is shown.
+    Vorn::Utility::Debugger::DebugOverlay::Build(scene, DebugOverlayShownAtStart());
 
     auto& registry = registryObject.AddComponent<MainManager>();
     registry.editorGameSettings = &engine::Resources::Load<EditorGameSettings>("Managers/EditorGameSettings");

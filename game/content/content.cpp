@@ -12,7 +12,12 @@ Vorn::Managers::LevelManager& Levels() {
     return engine::Assets::Load<Vorn::Managers::LevelManager>("managers/LevelManager");
 }
 
+bool debugOverlayAtStart = false;
+
 }  // namespace
+
+void ShowDebugOverlayAtStart(bool shown) { debugOverlayAtStart = shown; }
+bool DebugOverlayShownAtStart() { return debugOverlayAtStart; }
 
 void RegisterAll() {
     RegisterAudioContent();

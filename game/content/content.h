@@ -10,6 +10,10 @@ inline constexpr const char* kBootScene = "EmptyScene";
 
 void RegisterAll();
 
+// Whether the developers' overlay is up from the first frame (F3 or a three-finger tap toggles it).
+void ShowDebugOverlayAtStart(bool shown);
+bool DebugOverlayShownAtStart();
+
 // The scenes a run can start straight in (the level scenes, the chapter map), by name; needs the
 // designer data installed.
 std::vector<std::string> StartableSceneNames();
