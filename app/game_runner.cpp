@@ -85,8 +85,8 @@ void ReportSafeArea(const engine::ScreenRect& given) {
 }
 
 // Lists the scenes (exit 0), refuses an unknown one (a usage error), or makes the run start in the
-// named one (-1: go on).
-int ChooseStartScene(const std::string& scene) {
+// named one (-1: go on, booting into `boot`).
+int ChooseStartScene(const std::string& scene, std::string& boot) {
     std::vector<std::string> names;
     try {
         names = game::content::StartableSceneNames();
@@ -103,7 +103,7 @@ int ChooseStartScene(const std::string& scene) {
                      scene.c_str());
         return kExitUsageError;
     }
-    game::content::StartInScene(scene);
+    boot = game::content::StartInScene(scene);
     return -1;
 }
 
@@ -176,12 +176,12 @@ int RunGame(const ParseResult& parsed) {
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
         game::content::ShowDebugOverlayAtStart(options.debugOverlay);
-        const int sceneStatus = options.scene ? ChooseStartScene(*options.scene) : -1;
+        std::string boot = game::content::kBootScene;
+        const int sceneStatus = options.scene ? ChooseStartScene(*options.scene, boot) : -1;
         if (sceneStatus >= 0) {
             status = sceneStatus;
-        } else if (!engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single)) {
-            engine::Log::Error("the game could not boot: the scene '{}' did not load",
-                               game::content::kBootScene);
+        } else if (!engine::SceneManager::LoadScene(boot, engine::LoadSceneMode::Single)) {
+            engine::Log::Error("the game could not boot: the scene '{}' did not load", boot);
             status = kExitBootFailure;
         } else {
             double limit = options.maxSeconds ? *options.maxSeconds : std::numeric_limits<double>::infinity();

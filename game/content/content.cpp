@@ -1,7 +1,9 @@
 #include "game/content/content.h"
 
 #include "engine/assets/assets.h"
+#include "engine/core/scene_manager.h"
 #include "game/content/race_templates.h"
+#include "game/content/toolkit_scene.h"
 #include "game/levels/level_manager.h"
 
 namespace game::content {
@@ -26,10 +28,20 @@ void RegisterAll() {
     RegisterRaceTemplates();
     RegisterBootScenes();
     RegisterLevelScenes();
+    engine::SceneManager::Register(kToolkitScene, "Scenes/Toolkit.scene", BuildToolkitScene);
 }
 
-std::vector<std::string> StartableSceneNames() { return Levels().StartableScenes(); }
+std::vector<std::string> StartableSceneNames() {
+    std::vector<std::string> names = Levels().StartableScenes();
+    names.emplace_back(kToolkitScene);
+    return names;
+}
 
-void StartInScene(const std::string& name) { Levels().StartWith(name); }
+std::string StartInScene(const std::string& name) {
+    // The toolkit stands alone: no managers, no race.
+    if (name == kToolkitScene) return kToolkitScene;
+    Levels().StartWith(name);
+    return kBootScene;
+}
 
 }  // namespace game::content

@@ -17,8 +17,9 @@ bool DebugOverlayShownAtStart();
 // The scenes a run can start straight in (the level scenes, the chapter map), by name; needs the
 // designer data installed.
 std::vector<std::string> StartableSceneNames();
-// Makes the run's first load open `name` (one of StartableSceneNames()); ArgumentError otherwise.
-void StartInScene(const std::string& name);
+// Makes the run's first load open `name` (one of StartableSceneNames(); ArgumentError otherwise) and
+// returns the scene the run is to boot into: the boot scene, or a scene that stands alone.
+std::string StartInScene(const std::string& name);
 
 // The parts, registered by RegisterAll.
 void RegisterBootScenes();

@@ -102,7 +102,7 @@ using app_test::Vellox;
 TEST_F(CliTest, SceneListNamesEveryLevelAndTheMapWithoutAWindow) {
     RunResult run = Vellox("--scene list --data-dir " + dataDir.string());
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* name : {"Level01\n", "Level08\n", "ChapterMapScene\n"})
+    for (const char* name : {"Level01\n", "Level08\n", "ChapterMapScene\n", "Toolkit\n"})
         EXPECT_NE(run.output.find(name), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("window:"), std::string::npos) << run.output;
 }
@@ -112,6 +112,12 @@ TEST_F(CliTest, AnUnknownSceneIsAUsageErrorThatSaysHowToListThem) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("there is no scene 'Level99'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--scene list"), std::string::npos) << run.output;
+}
+
+TEST_F(CliTest, TheToolkitSceneRunsOnItsOwn) {
+    RunResult run = Vellox("--headless --scene Toolkit --max-seconds 3 --data-dir " + dataDir.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
 }
 
 TEST_F(CliTest, ANamedLevelIsRacedFirstWhateverTheProgressSays) {

@@ -59,7 +59,8 @@ void VornDebuggerCanvas::DrawText(std::string_view objectName, const engine::Rec
     auto found = FindByName(texts, objectName);
     engine::Text* label = found != texts.end() ? found->Get() : nullptr;
     if (!label) {
-        label = &engine::UIControls::CreateText(UIresources);
+        // Made right under the canvas, in the canvas's own scene (which need not be the active one).
+        label = &engine::UIControls::BuildText(engine::CreateUIChild(gameObject(), std::string(objectName)), UIresources);
         Place(label->gameObject(), objectName, rect, anchor);
         texts.emplace_back(label);
     }
@@ -85,7 +86,7 @@ void VornDebuggerCanvas::DrawToggle(std::string_view objectName, const engine::R
     auto found = FindByName(toggles, objectName);
     engine::Toggle* toggle = found != toggles.end() ? found->Get() : nullptr;
     if (!toggle) {
-        toggle = &engine::UIControls::CreateToggle(UIresources);
+        toggle = &engine::UIControls::BuildToggle(engine::CreateUIChild(gameObject(), std::string(objectName)), UIresources);
         Place(toggle->gameObject(), objectName, rect, anchor);
         toggles.emplace_back(toggle);
     }
