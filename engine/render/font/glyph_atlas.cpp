@@ -1,0 +1,117 @@
+#include "engine/render/font/glyph_atlas.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/errors.h"
+
+namespace engine {
+
+namespace {
+constexpr int kGutter = 1;  // empty texels between glyphs, so filtering never bleeds a neighbour in
+constexpr FontStyle kStyles[] = {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic};
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(const FontLibrary& fonts, int initialHeight, bool warm)
+    : fonts_(fonts), height_(std::clamp(initialHeight, 16, kMaxHeight)) {
+    pixels_.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(height_), 0);
+    rowRevisions_.assign(static_cast<size_t>(height_), revision_);
+    glyphs_.reserve(1024);
+    rects_.reserve(1024);
+    byCodePoint_.reserve(2048);
+    byGlyphIndex_.reserve(2048);
+    if (!warm) return;
+    for (FontStyle style : kStyles) {
+        Warm(style, U' ', U'~');
+        Glyph(style, U'\uFFFD');
+        Glyph(style, 0xE000);  // a private-use point no face maps: the ".notdef" box
+    }
+}
+
+GlyphAtlas& GlyphAtlas::Shared() {
+    static GlyphAtlas atlas(FontLibrary::Shared(), 512);
+    return atlas;
+}
+
+void GlyphAtlas::Warm(FontStyle style, char32_t first, char32_t last) {
+    for (char32_t c = first; c <= last; ++c) Glyph(style, c);
+}
+
+const AtlasGlyph& GlyphAtlas::Glyph(FontStyle style, char32_t codePoint) {
+    const uint64_t key = Key(style, static_cast<uint32_t>(codePoint));
+    if (auto found = byCodePoint_.find(key); found != byCodePoint_.end()) return glyphs_[found->second];
+    const int glyphIndex = fonts_.face(style).GlyphIndex(codePoint);
+    size_t slot;
+    if (auto known = byGlyphIndex_.find(Key(style, static_cast<uint32_t>(glyphIndex))); known != byGlyphIndex_.end())
+        slot = known->second;
+    else
+        slot = Pack(style, glyphIndex);
+    byCodePoint_.emplace(key, slot);
+    return glyphs_[slot];
+}
+
+size_t GlyphAtlas::Pack(FontStyle style, int glyphIndex) {
+    const FontFace& face = fonts_.face(style);
+    const SdfBitmap field = face.RasteriseSdf(glyphIndex, kEmPixels, kPadding);
+    AtlasGlyph glyph;
+    glyph.glyphIndex = glyphIndex;
+    glyph.advanceEm = face.AdvanceEm(glyphIndex);
+    AtlasRect rect;
+    if (field.width > 0 && field.height > 0) {
+        rect = Place(field.width, field.height);
+        ++revision_;
+        for (int row = 0; row < field.height; ++row) {
+            std::memcpy(&pixels_[static_cast<size_t>(rect.y + row) * kWidth + static_cast<size_t>(rect.x)],
+                        &field.pixels[static_cast<size_t>(row) * static_cast<size_t>(field.width)],
+                        static_cast<size_t>(field.width));
+            rowRevisions_[static_cast<size_t>(rect.y + row)] = revision_;
+        }
+        const float perPixel = 1.0f / kEmPixels;
+        glyph.planeMin = Vec2(static_cast<float>(field.offsetX), -static_cast<float>(field.offsetY + field.height)) * perPixel;
+        glyph.planeMax = Vec2(static_cast<float>(field.offsetX + field.width), -static_cast<float>(field.offsetY)) * perPixel;
+        glyph.texelMin = Vec2(static_cast<float>(rect.x), static_cast<float>(rect.y));
+        glyph.texelMax = Vec2(static_cast<float>(rect.x + rect.width), static_cast<float>(rect.y + rect.height));
+    }
+    glyphs_.push_back(glyph);
+    rects_.push_back(rect);
+    const size_t slot = glyphs_.size() - 1;
+    byGlyphIndex_.emplace(Key(style, static_cast<uint32_t>(glyphIndex)), slot);
+    return slot;
+}
+
+AtlasRect GlyphAtlas::Place(int width, int height) {
+    if (width + kGutter > kWidth) throw ArgumentError(fmt::format("a glyph {} texels wide does not fit the atlas", width));
+    // The first shelf that is tall enough without wasting much of its height, else a new one below.
+    for (Shelf& shelf : shelves_) {
+        if (height <= shelf.height && height * 10 >= shelf.height * 7 && shelf.used + width + kGutter <= kWidth) {
+            AtlasRect rect{shelf.used, shelf.y, width, height};
+            shelf.used += width + kGutter;
+            return rect;
+        }
+    }
+    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height + kGutter;
+    if (top + height > height_) Grow(top + height);
+    shelves_.push_back(Shelf{top, height, width + kGutter});
+    return AtlasRect{0, top, width, height};
+}
+
+void GlyphAtlas::Grow(int neededBottom) {
+    int next = height_;
+    while (next < neededBottom) next *= 2;
+    if (next > kMaxHeight) throw InvalidOperationError(fmt::format("the glyph atlas is full at {} rows", kMaxHeight));
+    ++revision_;
+    pixels_.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(next), 0);
+    rowRevisions_.resize(static_cast<size_t>(next), revision_);
+    height_ = next;
+}
+
+std::vector<AtlasRect> GlyphAtlas::PackedRects() const {
+    std::vector<AtlasRect> out;
+    for (const AtlasRect& rect : rects_)
+        if (rect.width > 0) out.push_back(rect);
+    return out;
+}
+
+}  // namespace engine
