@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "engine/core/errors.h"
 
@@ -22,11 +23,42 @@ GlyphAtlas::GlyphAtlas(const FontLibrary& fonts, int initialHeight, bool warm)
     rects_.reserve(1024);
     byCodePoint_.reserve(2048);
     byGlyphIndex_.reserve(2048);
-    if (!warm) return;
+    if (warm) WarmPrintable();
+}
+
+void GlyphAtlas::WarmPrintable() {
+    // A distance field costs about a millisecond a glyph, so the styles are rasterised side by side (the
+    // faces are only read) and packed in order afterwards, which keeps the layout the same every run.
+    std::vector<char32_t> points;
+    for (char32_t c = U' '; c <= U'~'; ++c) points.push_back(c);
+    points.push_back(U'\uFFFD');
+    points.push_back(0xE000);  // a private-use point no face maps: the ".notdef" box
+    struct Field {
+        int glyphIndex;
+        SdfBitmap bitmap;
+    };
+    std::vector<std::future<std::vector<Field>>> styles;
     for (FontStyle style : kStyles) {
-        Warm(style, U' ', U'~');
-        Glyph(style, U'\uFFFD');
-        Glyph(style, 0xE000);  // a private-use point no face maps: the ".notdef" box
+        styles.push_back(std::async(std::launch::async, [&, style] {
+            const FontFace& face = fonts_.face(style);
+            std::vector<Field> fields;
+            for (char32_t c : points) {
+                const int index = face.GlyphIndex(c);
+                fields.push_back({index, face.RasteriseSdf(index, kEmPixels, kPadding)});
+            }
+            return fields;
+        }));
+    }
+    for (size_t s = 0; s < styles.size(); ++s) {
+        const FontStyle style = kStyles[s];
+        const std::vector<Field> fields = styles[s].get();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const uint64_t key = Key(style, static_cast<uint32_t>(fields[i].glyphIndex));
+            auto known = byGlyphIndex_.find(key);
+            const size_t slot = known != byGlyphIndex_.end() ? known->second
+                                                              : Store(style, fields[i].glyphIndex, fields[i].bitmap);
+            byCodePoint_.emplace(Key(style, static_cast<uint32_t>(points[i])), slot);
+        }
     }
 }
 
@@ -53,8 +85,11 @@ const AtlasGlyph& GlyphAtlas::Glyph(FontStyle style, char32_t codePoint) {
 }
 
 size_t GlyphAtlas::Pack(FontStyle style, int glyphIndex) {
+    return Store(style, glyphIndex, fonts_.face(style).RasteriseSdf(glyphIndex, kEmPixels, kPadding));
+}
+
+size_t GlyphAtlas::Store(FontStyle style, int glyphIndex, const SdfBitmap& field) {
     const FontFace& face = fonts_.face(style);
-    const SdfBitmap field = face.RasteriseSdf(glyphIndex, kEmPixels, kPadding);
     AtlasGlyph glyph;
     glyph.glyphIndex = glyphIndex;
     glyph.advanceEm = face.AdvanceEm(glyphIndex);

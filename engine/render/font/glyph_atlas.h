@@ -69,7 +69,9 @@ private:
     static uint64_t Key(FontStyle style, uint32_t value) {
         return (static_cast<uint64_t>(style) << 32) | value;
     }
+    void WarmPrintable();
     size_t Pack(FontStyle style, int glyphIndex);
+    size_t Store(FontStyle style, int glyphIndex, const SdfBitmap& field);
     AtlasRect Place(int width, int height);
     void Grow(int neededBottom);
 
