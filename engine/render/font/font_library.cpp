@@ -30,19 +30,36 @@ const char* FontStyleName(FontStyle style) {
     return "?";
 }
 
-std::string FindFontFile(const std::string& family, FontStyle style, int& faceIndex) {
+namespace {
+
+// A fontconfig configuration of our own, freed when done: the library's default one would stay for the
+// life of the process.
+class FontConfig {
+public:
+    FontConfig() : config_(FcInitLoadConfigAndFonts()) {
+        if (!config_) throw InvalidOperationError("fontconfig cannot load its configuration");
+    }
+    ~FontConfig() { FcConfigDestroy(config_); }
+    FontConfig(const FontConfig&) = delete;
+    FontConfig& operator=(const FontConfig&) = delete;
+    FcConfig* get() const { return config_; }
+
+private:
+    FcConfig* config_;
+};
+
+std::string FindFontFileIn(FcConfig* config, const std::string& family, FontStyle style, int& faceIndex) {
     faceIndex = 0;
-    if (!FcInit()) throw InvalidOperationError("fontconfig cannot start");
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, IsBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, IsItalic(style) ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return {};
 
@@ -70,10 +87,18 @@ std::string FindFontFile(const std::string& family, FontStyle style, int& faceIn
     return path;
 }
 
+}  // namespace
+
+std::string FindFontFile(const std::string& family, FontStyle style, int& faceIndex) {
+    const FontConfig config;
+    return FindFontFileIn(config.get(), family, style, faceIndex);
+}
+
 FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
+    const FontConfig config;
     for (FontStyle style : {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic}) {
         int index = 0;
-        const std::string path = FindFontFile(family_, style, index);
+        const std::string path = FindFontFileIn(config.get(), family_, style, index);
         const size_t slot = static_cast<size_t>(style);
         if (!path.empty()) {
             faces_[slot] = std::make_shared<FontFace>(path, index);

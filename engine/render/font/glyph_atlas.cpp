@@ -19,7 +19,6 @@ GlyphAtlas::GlyphAtlas(const FontLibrary& fonts, int initialHeight, bool warm)
     : fonts_(fonts), height_(std::clamp(initialHeight, 16, kMaxHeight)) {
     pixels_.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(height_), 0);
     rowRevisions_.assign(static_cast<size_t>(height_), revision_);
-    glyphs_.reserve(1024);
     rects_.reserve(1024);
     byCodePoint_.reserve(2048);
     byGlyphIndex_.reserve(2048);

@@ -6,6 +6,7 @@
 // keep their place), so coordinates handed out stay valid. Every change bumps revision() and stamps
 // the rows it touched, so each GPU copy uploads only the rows newer than its own.
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,8 @@ public:
     const FontLibrary& fonts() const { return fonts_; }
 
     // The glyph for the code point, packed now when it is new; a code point the face lacks gets the
-    // face's ".notdef" box. Known glyphs are found without allocating.
+    // face's ".notdef" box. Known glyphs are found without allocating. The reference lives as long as
+    // the atlas.
     const AtlasGlyph& Glyph(FontStyle style, char32_t codePoint);
     // Packs every code point of [first, last] of a style now.
     void Warm(FontStyle style, char32_t first, char32_t last);
@@ -80,7 +82,7 @@ private:
     std::vector<uint8_t> pixels_;
     std::vector<uint64_t> rowRevisions_;
     std::vector<Shelf> shelves_;
-    std::vector<AtlasGlyph> glyphs_;
+    std::deque<AtlasGlyph> glyphs_;  // never moved: references handed out stay valid
     std::vector<AtlasRect> rects_;
     std::unordered_map<uint64_t, size_t> byCodePoint_;
     std::unordered_map<uint64_t, size_t> byGlyphIndex_;
