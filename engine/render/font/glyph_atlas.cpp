@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <optional>
 
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -15,8 +17,8 @@ constexpr int kGutter = 1;  // empty texels between glyphs, so filtering never b
 constexpr FontStyle kStyles[] = {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic};
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(const FontLibrary& fonts, int initialHeight, bool warm)
-    : fonts_(fonts), height_(std::clamp(initialHeight, 16, kMaxHeight)) {
+GlyphAtlas::GlyphAtlas(const FontLibrary& fonts, int initialHeight, bool warm, int maxHeight)
+    : fonts_(fonts), maxHeight_(std::max(maxHeight, 16)), height_(std::clamp(initialHeight, 16, maxHeight_)) {
     pixels_.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(height_), 0);
     rowRevisions_.assign(static_cast<size_t>(height_), revision_);
     rects_.reserve(1024);
@@ -94,7 +96,18 @@ size_t GlyphAtlas::Store(FontStyle style, int glyphIndex, const SdfBitmap& field
     glyph.advanceEm = face.AdvanceEm(glyphIndex);
     AtlasRect rect;
     if (field.width > 0 && field.height > 0) {
-        rect = Place(field.width, field.height);
+        const std::optional<AtlasRect> room = Place(field.width, field.height);
+        if (!room) {
+            // Full: the glyph draws as the ".notdef" box rather than failing a frame.
+            if (!full_) Log::Warning("the glyph atlas is full at {} rows; new glyphs draw as boxes", maxHeight_);
+            full_ = true;
+            if (auto box = byGlyphIndex_.find(Key(style, 0)); box != byGlyphIndex_.end() && glyphIndex != 0)
+                return box->second;
+            glyphs_.push_back(glyph);  // no quad: only its advance
+            rects_.push_back(rect);
+            return glyphs_.size() - 1;
+        }
+        rect = *room;
         ++revision_;
         for (int row = 0; row < field.height; ++row) {
             std::memcpy(&pixels_[static_cast<size_t>(rect.y + row) * kWidth + static_cast<size_t>(rect.x)],
@@ -115,7 +128,7 @@ size_t GlyphAtlas::Store(FontStyle style, int glyphIndex, const SdfBitmap& field
     return slot;
 }
 
-AtlasRect GlyphAtlas::Place(int width, int height) {
+std::optional<AtlasRect> GlyphAtlas::Place(int width, int height) {
     if (width + kGutter > kWidth) throw ArgumentError(fmt::format("a glyph {} texels wide does not fit the atlas", width));
     // The first shelf that is tall enough without wasting much of its height, else a new one below.
     for (Shelf& shelf : shelves_) {
@@ -126,19 +139,20 @@ AtlasRect GlyphAtlas::Place(int width, int height) {
         }
     }
     const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height + kGutter;
-    if (top + height > height_) Grow(top + height);
+    if (top + height > height_ && !Grow(top + height)) return std::nullopt;
     shelves_.push_back(Shelf{top, height, width + kGutter});
     return AtlasRect{0, top, width, height};
 }
 
-void GlyphAtlas::Grow(int neededBottom) {
+bool GlyphAtlas::Grow(int neededBottom) {
     int next = height_;
     while (next < neededBottom) next *= 2;
-    if (next > kMaxHeight) throw InvalidOperationError(fmt::format("the glyph atlas is full at {} rows", kMaxHeight));
+    if (next > maxHeight_) return false;
     ++revision_;
     pixels_.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(next), 0);
     rowRevisions_.resize(static_cast<size_t>(next), revision_);
     height_ = next;
+    return true;
 }
 
 std::vector<AtlasRect> GlyphAtlas::PackedRects() const {

@@ -7,6 +7,7 @@
 // the rows it touched, so each GPU copy uploads only the rows newer than its own.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kMaxHeight = 4096;
 
-    // Warms the printable ASCII of every style (pass warm = false for an empty atlas).
-    explicit GlyphAtlas(const FontLibrary& fonts, int initialHeight = 256, bool warm = true);
+    // Warms the printable ASCII of every style (pass warm = false for an empty atlas). Once the image
+    // would outgrow `maxHeight` rows, new glyphs draw as the ".notdef" box and a warning says so once.
+    explicit GlyphAtlas(const FontLibrary& fonts, int initialHeight = 256, bool warm = true,
+                        int maxHeight = kMaxHeight);
 
     // The atlas of the Shared() fonts, warmed on first use.
     static GlyphAtlas& Shared();
@@ -74,11 +77,13 @@ private:
     void WarmPrintable();
     size_t Pack(FontStyle style, int glyphIndex);
     size_t Store(FontStyle style, int glyphIndex, const SdfBitmap& field);
-    AtlasRect Place(int width, int height);
-    void Grow(int neededBottom);
+    std::optional<AtlasRect> Place(int width, int height);
+    bool Grow(int neededBottom);
 
     const FontLibrary& fonts_;
+    int maxHeight_;
     int height_;
+    bool full_ = false;
     std::vector<uint8_t> pixels_;
     std::vector<uint64_t> rowRevisions_;
     std::vector<Shelf> shelves_;

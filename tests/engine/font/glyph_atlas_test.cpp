@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/font/text_layout.h"
 
 namespace engine {
@@ -45,6 +46,26 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndGrowsKeepingWhatItHolds) {
             << "rect " << i << " leaves the image";
         for (size_t j = i + 1; j < rects.size(); ++j) ASSERT_FALSE(Overlap(a, rects[j])) << i << " and " << j;
     }
+}
+
+TEST(GlyphAtlas, AFullAtlasDrawsNewGlyphsAsTheBoxAndSaysSoOnce) {
+    LogCapture log;
+    GlyphAtlas atlas(FontLibrary::Shared(), 64, false, 128);
+    const AtlasGlyph& box = atlas.Glyph(FontStyle::Normal, 0xE000);
+    atlas.Warm(FontStyle::Normal, U'!', U'~');  // more than 128 rows hold
+    EXPECT_EQ(atlas.height(), 128);
+    EXPECT_EQ(log.Count("the glyph atlas is full"), 1u);
+    int boxes = 0;
+    for (char32_t c = U'!'; c <= U'~'; ++c) {
+        const AtlasGlyph& glyph = atlas.Glyph(FontStyle::Normal, c);
+        if (glyph.glyphIndex == 0) {
+            EXPECT_EQ(glyph.texelMin, box.texelMin);
+            ++boxes;
+        }
+    }
+    EXPECT_GT(boxes, 10);
+    // Glyphs packed before it filled are untouched.
+    EXPECT_NE(atlas.Glyph(FontStyle::Normal, U'!').glyphIndex, 0);
 }
 
 TEST(GlyphAtlas, StampsOnlyTheRowsAGlyphWrote) {
