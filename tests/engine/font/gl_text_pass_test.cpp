@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -189,6 +190,51 @@ TEST_F(GlTextPassTest, DrawsATextWhereItsPositionProjects) {
         EXPECT_EQ(counters.drawCalls, 1);
         GameObject::DestroyImmediate(&text.gameObject());
     }
+}
+
+TEST_F(GlTextPassTest, LinesReadAlongLocalXAndStackDownLocalY) {
+    const FrameView view = ViewFrom(Vec3(0));
+    WorldText& text = MakeText("HHH\nH", Vec3(0, 0, 10), TextAnchor3D::UpperLeft);
+    Render(view);
+    const Vec2 origin = Project(view, Vec3(0, 0, 10));
+    // The first line is the long one, right of the origin and below it; the short one is under it.
+    int firstRowInk = -1, lastRowInk = -1;
+    float longest = 0, lastWidth = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        int left = kWidth, right = -1;
+        for (int x = 0; x < kWidth; ++x)
+            if (Pixel(x, y)[0] > 127) left = std::min(left, x), right = std::max(right, x);
+        if (right < 0) continue;
+        if (firstRowInk < 0) firstRowInk = y;
+        lastRowInk = y;
+        EXPECT_GE(left, int(origin.x) - 1) << "row " << y;
+        if (y - firstRowInk < 4) longest = std::max(longest, float(right - left));
+        lastWidth = float(right - left);
+    }
+    ASSERT_GE(firstRowInk, 0);
+    EXPECT_GE(firstRowInk, int(origin.y));
+    EXPECT_GT(longest, 2.5f * lastWidth) << "the long line is on top";
+    EXPECT_GT(float(lastRowInk - firstRowInk), text.lineHeight() * PixelsPerUnit(10)) << "two lines of capitals";
+
+    // Turned half a turn about its forward axis, the block hangs upside down above and left of the origin.
+    text.transform().SetRotation(Quaternion::Euler(0, 0, 180));
+    Render(view);
+    const Ink turned = Lit();
+    EXPECT_LT(turned.centre.x, origin.x - 3);
+    EXPECT_LT(turned.centre.y, origin.y - 3);
+}
+
+TEST_F(GlTextPassTest, TextsShareOneDrawPerDepthMode) {
+    const FrameView view = ViewFrom(Vec3(0));
+    MakeText("A", Vec3(-3, 0, 10));
+    MakeText("B", Vec3(0, 0, 12));
+    WorldText& onTop = MakeText("C", Vec3(3, 0, 8));
+    Render(view);
+    EXPECT_EQ(counters.drawCalls, 1);
+    onTop.alwaysOnTop = true;
+    Render(view);
+    EXPECT_EQ(counters.drawCalls, 2);
+    EXPECT_EQ(counters.buffersCreated, 0);
 }
 
 TEST_F(GlTextPassTest, TheAnchorPutsItsPointOfTheBlockOnTheOrigin) {
