@@ -15,7 +15,8 @@ namespace engine {
 inline constexpr const char* kGameFontFamily = "DejaVu Sans";
 
 // The file fontconfig has for the family in that style (bold, oblique or italic), or empty when its
-// best match is another family or lacks the weight or slant asked for.
+// best match is another family, lacks the weight or slant asked for, or would only fake them
+// (fontconfig's synthetic emboldening or shear).
 std::string FindFontFile(const std::string& family, FontStyle style, int& faceIndex);
 
 class FontLibrary {
