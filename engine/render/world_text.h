@@ -34,6 +34,7 @@ public:
     bool faceCamera = false;
     // Drawn over the scene's depth (a label behind a hill still shows).
     bool alwaysOnTop = false;
+    // Also aligns each line within the block: left, centred or right, by the anchor's column.
     TextAnchor3D anchor = TextAnchor3D::MiddleCenter;
 
     const std::string& text() const { return text_; }
