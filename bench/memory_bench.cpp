@@ -1,13 +1,15 @@
 // Memory: what the generated music holds, and the peak a whole run of the game reaches (the budget is
 // 150 MB for the whole game in a window).
 //
-// - MusicClipsHeard: the four tracks as a run with a sound card makes them. "clip_MB" is what they keep
-//   (16-bit), "as_float_MB" what float samples would keep, "peak_growth_MB" how far making them raised
-//   this process's peak. It runs first, so that the growth is its own.
-// - MusicClipsSilent: the stand-ins of a run that nobody hears: same lengths, no samples.
 // - GamePeak: the real executable, run to its end in a child process; "peak_rss_MB" is the child's
 //   maximum resident set. Arg 0: a headless race with the autopilot; arg 1: a window on SDL's offscreen
-//   driver up to its picture at frame 300.
+//   driver up to its picture at frame 300 (its dummy sound driver hears nothing, so the music is made
+//   silent; with a sound card add MusicClipsHeard's growth). It runs first: a child's peak also counts
+//   the pages of the process that spawned it, which must still be small.
+// - MusicClipsHeard: the four tracks as a run with a sound card makes them, one after the other.
+//   "clip_MB" is what they keep (16-bit), "as_float_MB" what float samples would keep,
+//   "peak_growth_MB" how far making them raised this process's peak.
+// - MusicClipsSilent: the stand-ins of a run that nobody hears: same lengths, no samples.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,7 +19,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -47,35 +48,6 @@ void ReportClips(benchmark::State& state, const std::vector<engine::AudioClipRef
     state.counters["clip_MB"] = static_cast<double>(bytes) / kMegabyte;
     state.counters["as_float_MB"] = static_cast<double>(samples * sizeof(float)) / kMegabyte;
 }
-
-void MusicClipsHeard(benchmark::State& state) {
-    const double before = PeakRssMegabytes(RUSAGE_SELF);
-    std::vector<engine::AudioClipRef> clips;
-    for (auto _ : state) {
-        clips.clear();
-        // Side by side, as the game makes them.
-        std::vector<std::future<engine::AudioClipRef>> tracks;
-        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
-            tracks.push_back(std::async(std::launch::async,
-                                        [i] { return engine::GenerateMusicTrack(engine::MusicStyle::Preset(i)); }));
-        }
-        for (auto& track : tracks) clips.push_back(track.get());
-    }
-    ReportClips(state, clips);
-    state.counters["peak_growth_MB"] = PeakRssMegabytes(RUSAGE_SELF) - before;
-}
-BENCHMARK(MusicClipsHeard)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void MusicClipsSilent(benchmark::State& state) {
-    std::vector<engine::AudioClipRef> clips;
-    for (auto _ : state) {
-        clips.clear();
-        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i)
-            clips.push_back(engine::SilentMusicTrack(engine::MusicStyle::Preset(i)));
-    }
-    ReportClips(state, clips);
-}
-BENCHMARK(MusicClipsSilent)->Unit(benchmark::kMillisecond);
 
 // Runs the game to its end; the child's peak resident set in megabytes, or a negative value on failure.
 double RunGame(const std::vector<std::string>& arguments, bool offscreen) {
@@ -136,6 +108,30 @@ void GamePeak(benchmark::State& state) {
     state.counters["budget_MB"] = 150.0;
 }
 BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void MusicClipsHeard(benchmark::State& state) {
+    const double before = PeakRssMegabytes(RUSAGE_SELF);
+    std::vector<engine::AudioClipRef> clips;
+    for (auto _ : state) {
+        clips.clear();
+        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i)
+            clips.push_back(engine::GenerateMusicTrack(engine::MusicStyle::Preset(i)));
+    }
+    ReportClips(state, clips);
+    state.counters["peak_growth_MB"] = PeakRssMegabytes(RUSAGE_SELF) - before;
+}
+BENCHMARK(MusicClipsHeard)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void MusicClipsSilent(benchmark::State& state) {
+    std::vector<engine::AudioClipRef> clips;
+    for (auto _ : state) {
+        clips.clear();
+        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i)
+            clips.push_back(engine::SilentMusicTrack(engine::MusicStyle::Preset(i)));
+    }
+    ReportClips(state, clips);
+}
+BENCHMARK(MusicClipsSilent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

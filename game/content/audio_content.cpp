@@ -1,7 +1,6 @@
 // The game's generated sounds, registered under the names the audio table uses.
 #include <fmt/format.h>
 
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,19 +34,16 @@ const std::vector<NamedClip>& Effects() {
     return clips;
 }
 
-// Generating the tracks is the slow part of loading, so they are made side by side, each on a thread of
-// its own (the generators share no state), and only once per process: clips never change, and are
-// registered again whenever the content is.
+// The tracks are made only once per process (clips never change, and are registered again whenever the
+// content is), one after the other: side by side they were done about 0.2 s sooner, but every thread
+// held its own rendered notes at the same time, some 30 MB more at the peak of a run.
 const std::vector<NamedClip>& HeardMusic() {
     static const std::vector<NamedClip> clips = [] {
-        std::vector<std::future<engine::AudioClipRef>> tracks;
-        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
-            tracks.push_back(std::async(std::launch::async, [i] {
-                return engine::GenerateMusicTrack(engine::MusicStyle::Preset(i));
-            }));
-        }
         std::vector<NamedClip> made;
-        for (size_t i = 0; i < tracks.size(); ++i) made.push_back({TrackName(i), tracks[i].get()});
+        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
+            made.push_back({TrackName(static_cast<size_t>(i)),
+                            engine::GenerateMusicTrack(engine::MusicStyle::Preset(i))});
+        }
         return made;
     }();
     return clips;
