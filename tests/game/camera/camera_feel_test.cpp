@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"LandingOnTheRoad", Vec3(0.0f), Vec3(0.0f, -6.0f, 0.0f), false, false}),
     [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CameraFeelTest, DrivingSideOnIntoTheBarrierJoltsTheCamera) {
+    RunFrames(1);
+    // Well ahead of the pack, on the road, sliding straight at the wall on the right.
+    const engine::SplineSample at = *Driver().SplineInfos;
+    Body().SetPosition(at.position + at.forward * 80.0f + at.up * 0.5f);
+    RunFrames(2);
+    ASSERT_EQ(Noise().kickGain(), 0.0f);
+    Player().gameObject().AddComponent<Press>().velocity = at.right * 10.0f;
+    float peak = 0.0f;
+    for (int frame = 0; frame < 3 * 60 && peak == 0.0f; ++frame) {
+        RunFrames(1);
+        peak = Noise().kickGain();
+    }
+    EXPECT_GT(peak, 0.3f * Director().maxKickAmplitude) << "the wall stops a car at 10 m/s";
+}
+
 TEST_F(CameraFeelTest, ACanisterPickedUpWidensTheViewForAMomentAndABurnDoesNot) {
     RunFrames(5);
     const float before = Director().currentFov;
