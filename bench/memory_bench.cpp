@@ -3,13 +3,15 @@
 //
 // - GamePeak: the real executable, run to its end in a child process; "peak_rss_MB" is the child's
 //   maximum resident set. Arg 0: a headless race with the autopilot; arg 1: a window on SDL's offscreen
-//   driver up to its picture at frame 300 (its dummy sound driver hears nothing, so the music is made
-//   silent; with a sound card add MusicClipsHeard's growth). It runs first: a child's peak also counts
-//   the pages of the process that spawned it, which must still be small.
-// - MusicClipsHeard: the four tracks as a run with a sound card makes them, one after the other.
-//   "clip_MB" is what they keep (16-bit), "as_float_MB" what float samples would keep,
-//   "peak_growth_MB" how far making them raised this process's peak.
-// - MusicClipsSilent: the stand-ins of a run that nobody hears: same lengths, no samples.
+//   driver up to its picture at frame 300. Neither hears anything (no device, or SDL's dummy driver), so
+//   their music is silent stand-ins; a run with a sound card holds one made track on top, see below. It
+//   runs first: a child's peak also counts the pages of the process that spawned it, which must still
+//   be small then.
+// - MusicTrackHeard: one track as a run with a sound card makes it when the track is chosen.
+//   "clip_MB" is what it keeps (16-bit), "as_float_MB" what float samples would keep,
+//   "peak_growth_MB" how far making it raised this process's peak.
+// - MusicClipsHeard: all four tracks, what holding every one at once would keep.
+// - MusicClipsSilent: the stand-ins: same lengths, no samples.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -109,8 +111,19 @@ void GamePeak(benchmark::State& state) {
 }
 BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void MusicClipsHeard(benchmark::State& state) {
+void MusicTrackHeard(benchmark::State& state) {
     const double before = PeakRssMegabytes(RUSAGE_SELF);
+    std::vector<engine::AudioClipRef> clips;
+    for (auto _ : state) {
+        clips.clear();
+        clips.push_back(engine::GenerateMusicTrack(engine::MusicStyle::Preset(static_cast<int>(state.range(0)))));
+    }
+    ReportClips(state, clips);
+    state.counters["peak_growth_MB"] = PeakRssMegabytes(RUSAGE_SELF) - before;
+}
+BENCHMARK(MusicTrackHeard)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void MusicClipsHeard(benchmark::State& state) {
     std::vector<engine::AudioClipRef> clips;
     for (auto _ : state) {
         clips.clear();
@@ -118,7 +131,6 @@ void MusicClipsHeard(benchmark::State& state) {
             clips.push_back(engine::GenerateMusicTrack(engine::MusicStyle::Preset(i)));
     }
     ReportClips(state, clips);
-    state.counters["peak_growth_MB"] = PeakRssMegabytes(RUSAGE_SELF) - before;
 }
 BENCHMARK(MusicClipsHeard)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

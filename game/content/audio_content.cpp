@@ -11,6 +11,7 @@
 #include "engine/audio/synth/music_style.h"
 #include "engine/audio/synth/sound_effects.h"
 #include "engine/core/application.h"
+#include "game/audio/music_maker.h"
 #include "game/content/content.h"
 
 namespace game::content {
@@ -24,7 +25,7 @@ struct NamedClip {
 
 std::string TrackName(size_t index) { return fmt::format("Music{}", index); }
 
-// The effects are small and some tests listen to them, so they are always made.
+// The effects are short mono clips, well under a megabyte together: they are always made.
 const std::vector<NamedClip>& Effects() {
     static const std::vector<NamedClip> clips{
         {"Collect", engine::GenerateCollectChime()},
@@ -34,19 +35,14 @@ const std::vector<NamedClip>& Effects() {
     return clips;
 }
 
-// The tracks are made only once per process (clips never change, and are registered again whenever the
-// content is), one after the other: side by side they were done about 0.2 s sooner, but every thread
-// held its own rendered notes at the same time, some 30 MB more at the peak of a run.
-const std::vector<NamedClip>& HeardMusic() {
-    static const std::vector<NamedClip> clips = [] {
-        std::vector<NamedClip> made;
-        for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
-            made.push_back({TrackName(static_cast<size_t>(i)),
-                            engine::GenerateMusicTrack(engine::MusicStyle::Preset(i))});
-        }
-        return made;
-    }();
-    return clips;
+// A heard track, made from the preset its stand-in is named after. Presets never change and the
+// generator shares no state, so this is safe on a worker thread.
+engine::AudioClipRef MakeTrack(const engine::AudioClip& standIn) {
+    for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
+        const engine::MusicStyle style = engine::MusicStyle::Preset(i);
+        if (style.name == standIn.name()) return engine::GenerateMusicTrack(style);
+    }
+    return nullptr;
 }
 
 // Tracks of the same lengths that hold no samples, so that the music changes at the same moments.
@@ -75,8 +71,10 @@ bool MusicIsHeard() {
 
 void RegisterAudioContent() {
     for (const NamedClip& clip : Effects()) engine::AudioClipLibrary::Register(clip.name, clip.clip);
-    for (const NamedClip& clip : MusicIsHeard() ? HeardMusic() : SilentMusic())
-        engine::AudioClipLibrary::Register(clip.name, clip.clip);
+    // The tracks are always the stand-ins; a run that is heard has each made when it is chosen.
+    for (const NamedClip& clip : SilentMusic()) engine::AudioClipLibrary::Register(clip.name, clip.clip);
+    Vorn::Managers::Audio::InstallMusicMaker(MusicIsHeard() ? Vorn::Managers::Audio::MusicMaker(&MakeTrack)
+                                                            : Vorn::Managers::Audio::MusicMaker());
 }
 
 }  // namespace game::content
