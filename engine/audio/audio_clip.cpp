@@ -8,28 +8,55 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      channels_(channels),
-      frames_(samples.size() / static_cast<size_t>(channels)),
-      samples_(std::move(samples)) {}
-
-AudioClipRef AudioClip::Create(std::string name, int sampleRate, int channels,
-                               std::vector<float> interleaved) {
+namespace {
+void CheckLayout(const std::string& name, int sampleRate, int channels, size_t samples) {
     if (sampleRate <= 0)
         throw ArgumentError(fmt::format("clip '{}': sample rate {} is not positive", name, sampleRate));
     if (channels != 1 && channels != 2)
         throw ArgumentError(fmt::format("clip '{}': {} channels; clips are mono or stereo", name, channels));
-    if (interleaved.size() % static_cast<size_t>(channels) != 0) {
+    if (samples % static_cast<size_t>(channels) != 0) {
         throw ArgumentError(fmt::format("clip '{}': {} samples are not a whole number of {}-channel frames",
-                                        name, interleaved.size(), channels));
+                                        name, samples, channels));
     }
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, std::vector<int16_t> pcm)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      frames_(frames),
+      pcm_(std::move(pcm)) {}
+
+AudioClipRef AudioClip::Create(std::string name, int sampleRate, int channels,
+                               const std::vector<float>& interleaved) {
+    CheckLayout(name, sampleRate, channels, interleaved.size());
+    std::vector<int16_t> pcm(interleaved.size());
     for (size_t i = 0; i < interleaved.size(); ++i) {
         if (!std::isfinite(interleaved[i]))
             throw ArgumentError(fmt::format("clip '{}': sample {} is not finite", name, i));
+        pcm[i] = ToPcm16(interleaved[i]);
     }
-    return AudioClipRef(new AudioClip(std::move(name), sampleRate, channels, std::move(interleaved)));
+    return CreatePcm16(std::move(name), sampleRate, channels, std::move(pcm));
+}
+
+AudioClipRef AudioClip::CreatePcm16(std::string name, int sampleRate, int channels,
+                                    std::vector<int16_t> interleaved) {
+    CheckLayout(name, sampleRate, channels, interleaved.size());
+    const size_t frames = interleaved.size() / static_cast<size_t>(channels);
+    interleaved.shrink_to_fit();
+    return AudioClipRef(new AudioClip(std::move(name), sampleRate, channels, frames, std::move(interleaved)));
+}
+
+AudioClipRef AudioClip::CreateSilent(std::string name, int sampleRate, int channels, size_t frames) {
+    CheckLayout(name, sampleRate, channels, 0);
+    return AudioClipRef(new AudioClip(std::move(name), sampleRate, channels, frames, {}));
+}
+
+std::vector<float> AudioClip::ToFloat() const {
+    std::vector<float> out(pcm_.size());
+    for (size_t i = 0; i < pcm_.size(); ++i) out[i] = FromPcm16(pcm_[i]);
+    return out;
 }
 
 }  // namespace engine

@@ -1,8 +1,18 @@
 #pragma once
-// AudioClip: immutable PCM made by our own generators at load time (float samples, interleaved when
-// stereo). Clips are shared by reference: sources and playing voices keep them alive, so a clip can be
-// dropped from every table while it still sounds.
+// AudioClip: immutable PCM made by our own generators at load time. Samples are kept as signed 16-bit
+// integers (interleaved when stereo): a minute and a half of stereo music is 17 MB instead of 35 MB as
+// floats, and the ear cannot tell the difference at our levels. Generators work in float and hand their
+// buffers over; they are clamped to [-1, 1] and rounded here. Readers see floats again.
+//
+// A silent clip has a length but stores no samples: it stands in for sound nobody will hear (a run
+// without an audio device), so that everything that waits for the clip to end behaves the same.
+//
+// Clips are shared by reference: sources and playing voices keep them alive, so a clip can be dropped
+// from every table while it still sounds.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +24,26 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
 public:
+    // One unit of the signal is 2^15 steps, so that halves, quarters and so on are kept exactly; full
+    // scale upwards stops a step short.
+    static constexpr float kPcmScale = 32768.0f;
+
     // ArgumentError for a sample rate <= 0, channels other than 1 or 2, a sample count that is not a
     // whole number of frames, or a sample that is not finite.
     static AudioClipRef Create(std::string name, int sampleRate, int channels,
-                               std::vector<float> interleaved);
+                               const std::vector<float>& interleaved);
+    // The same checks, for samples already in 16-bit form.
+    static AudioClipRef CreatePcm16(std::string name, int sampleRate, int channels,
+                                    std::vector<int16_t> interleaved);
+    // `frames` of silence that cost no memory.
+    static AudioClipRef CreateSilent(std::string name, int sampleRate, int channels, size_t frames);
+
+    // A float sample in 16-bit form: rounded to the nearest step, clamped to the range.
+    static int16_t ToPcm16(float sample) {
+        const long step = std::lround(std::clamp(sample, -1.0f, 1.0f) * kPcmScale);
+        return static_cast<int16_t>(std::min(step, 32767L));
+    }
+    static float FromPcm16(int16_t sample) { return static_cast<float>(sample) * (1.0f / kPcmScale); }
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -25,22 +51,27 @@ public:
     size_t frames() const { return frames_; }
     // Seconds at pitch 1.
     float length() const { return static_cast<float>(static_cast<double>(frames_) / sampleRate_); }
-    const std::vector<float>& samples() const { return samples_; }
+    bool silent() const { return pcm_.empty(); }
+    // The stored samples, interleaved; empty for a silent clip.
+    const std::vector<int16_t>& pcm() const { return pcm_; }
+    // Bytes the samples take.
+    size_t sampleBytes() const { return pcm_.size() * sizeof(int16_t); }
+    // Every sample as float, interleaved (a copy: for tools and tests, not for the mixer).
+    std::vector<float> ToFloat() const;
     // Sample of `channel` at `frame`; 0 outside the clip.
     float Sample(size_t frame, int channel) const {
-        return frame < frames_
-                   ? samples_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)]
-                   : 0.0f;
+        if (frame >= frames_ || pcm_.empty()) return 0.0f;
+        return FromPcm16(pcm_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)]);
     }
 
 private:
-    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    AudioClip(std::string name, int sampleRate, int channels, size_t frames, std::vector<int16_t> pcm);
 
     std::string name_;
     int sampleRate_;
     int channels_;
     size_t frames_;
-    std::vector<float> samples_;
+    std::vector<int16_t> pcm_;
 };
 
 }  // namespace engine

@@ -259,58 +259,84 @@ struct GainRamp {
 };
 }  // namespace
 
-void VoiceTable::MixClip(uint32_t index, float* out, size_t frames, int sampleRate) {
-    Playing& voice = playing_[index];
-    Shared& shared = shared_[index];
-    const AudioClip& clip = *voice.clip;
-    const float* samples = clip.samples().data();
-    const size_t clipFrames = clip.frames();
-    const double end = static_cast<double>(clipFrames);
-    const bool loop = shared.loop.load(std::memory_order_relaxed);
-    const double step =
-        static_cast<double>(shared.pitch.load(std::memory_order_relaxed)) * clip.sampleRate() / sampleRate;
-    const float target = shared.volume.load(std::memory_order_relaxed) * voice.scale;
-    GainRamp ramp(voice.gain, target, frames, voice.fadeLeft, kStopFadeFrames);
-    const bool stereo = clip.channels() == 2;
+namespace {
+// Reads frames of a clip's 16-bit samples as float; a silent clip reads zeros without touching memory.
+struct Pcm16Frames {
+    const int16_t* pcm;
+    float Mono(size_t i) const { return AudioClip::FromPcm16(pcm[i]); }
+    float Left(size_t i) const { return AudioClip::FromPcm16(pcm[2 * i]); }
+    float Right(size_t i) const { return AudioClip::FromPcm16(pcm[2 * i + 1]); }
+};
+struct SilentFrames {
+    float Mono(size_t) const { return 0.0f; }
+    float Left(size_t) const { return 0.0f; }
+    float Right(size_t) const { return 0.0f; }
+};
 
-    double position = voice.position;
-    bool ended = false;
+struct ClipRun {
+    size_t clipFrames;
+    double step;
+    bool loop;
+    bool stereo;
+};
+
+// Adds the clip from `position` on into `out` with linear interpolation between frames; returns true
+// when the clip (or the stop fade) ended within the block.
+template <typename Frames>
+bool MixFrames(const Frames& samples, const ClipRun& run, GainRamp& ramp, float* out, size_t frames,
+               double& position) {
+    const double end = static_cast<double>(run.clipFrames);
     for (size_t f = 0; f < frames; ++f) {
         const float g = ramp.Next();
-        if (g < 0.0f) {
-            ended = true;
-            break;
-        }
+        if (g < 0.0f) return true;
         const auto i = static_cast<size_t>(position);
         const auto frac = static_cast<float>(position - static_cast<double>(i));
         size_t next = i + 1;
-        bool hasNext = next < clipFrames;
-        if (!hasNext && loop) {
+        bool hasNext = next < run.clipFrames;
+        if (!hasNext && run.loop) {
             next = 0;
             hasNext = true;
         }
-        if (stereo) {
-            const float l0 = samples[2 * i], r0 = samples[2 * i + 1];
-            const float l1 = hasNext ? samples[2 * next] : 0.0f, r1 = hasNext ? samples[2 * next + 1] : 0.0f;
+        if (run.stereo) {
+            const float l0 = samples.Left(i), r0 = samples.Right(i);
+            const float l1 = hasNext ? samples.Left(next) : 0.0f, r1 = hasNext ? samples.Right(next) : 0.0f;
             out[2 * f] += (l0 + (l1 - l0) * frac) * g;
             out[2 * f + 1] += (r0 + (r1 - r0) * frac) * g;
         } else {
-            const float s0 = samples[i];
-            const float s1 = hasNext ? samples[next] : 0.0f;
+            const float s0 = samples.Mono(i);
+            const float s1 = hasNext ? samples.Mono(next) : 0.0f;
             const float s = (s0 + (s1 - s0) * frac) * g;
             out[2 * f] += s;
             out[2 * f + 1] += s;
         }
-        position += step;
+        position += run.step;
         if (position >= end) {
-            if (!loop) {
+            if (!run.loop) {
                 position = end;
-                ended = true;
-                break;
+                return true;
             }
             position = std::fmod(position, end);
         }
     }
+    return false;
+}
+}  // namespace
+
+void VoiceTable::MixClip(uint32_t index, float* out, size_t frames, int sampleRate) {
+    Playing& voice = playing_[index];
+    Shared& shared = shared_[index];
+    const AudioClip& clip = *voice.clip;
+    const ClipRun run{
+        clip.frames(),
+        static_cast<double>(shared.pitch.load(std::memory_order_relaxed)) * clip.sampleRate() / sampleRate,
+        shared.loop.load(std::memory_order_relaxed), clip.channels() == 2};
+    const float target = shared.volume.load(std::memory_order_relaxed) * voice.scale;
+    GainRamp ramp(voice.gain, target, frames, voice.fadeLeft, kStopFadeFrames);
+
+    double position = voice.position;
+    const bool ended = clip.silent()
+                           ? MixFrames(SilentFrames{}, run, ramp, out, frames, position)
+                           : MixFrames(Pcm16Frames{clip.pcm().data()}, run, ramp, out, frames, position);
     voice.position = position;
     voice.gain = target;
     if (voice.fadeLeft >= 0) voice.fadeLeft = std::max(0, ramp.fadeLeft);

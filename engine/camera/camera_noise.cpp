@@ -34,10 +34,36 @@ NoiseProfile NoiseProfile::Handheld() {
 }
 
 void CameraNoise::Sample(float time, Vec3& position, Vec3& rotationDegrees) const {
+    const float scale = gain();
     for (int axis = 0; axis < 3; ++axis) {
-        position[axis] = Channel(profile.position[axis], time, axis, amplitudeGain);
-        rotationDegrees[axis] = Channel(profile.rotation[axis], time, axis + 3, amplitudeGain);
+        position[axis] = Channel(profile.position[axis], time, axis, scale);
+        rotationDegrees[axis] = Channel(profile.rotation[axis], time, axis + 3, scale);
     }
+}
+
+float CameraNoise::kickGain() const {
+    if (kickStrength_ <= 0.0f || kickAge_ >= kickSeconds_) return 0.0f;
+    // Quadratic ease-out: the knock is felt at once and settles without a step at its end.
+    const float left = 1.0f - kickAge_ / kickSeconds_;
+    return kickStrength_ * left * left;
+}
+
+void CameraNoise::Advance(float deltaTime) {
+    const float kick = kickGain();
+    const float boost = kickStrength_ > 0.0f ? kKickClockBoost * kick : 0.0f;
+    noiseTime_ += deltaTime * frequencyGain * (1.0f + boost);
+    if (kickStrength_ > 0.0f) {
+        kickAge_ += deltaTime;
+        if (kickAge_ >= kickSeconds_) kickStrength_ = 0.0f;
+    }
+}
+
+void CameraNoise::Kick(float strength, float seconds) {
+    if (!std::isfinite(strength) || !std::isfinite(seconds) || strength <= 0.0f || seconds <= 0.0f) return;
+    if (strength <= kickGain()) return;
+    kickStrength_ = strength;
+    kickSeconds_ = seconds;
+    kickAge_ = 0.0f;
 }
 
 }  // namespace engine

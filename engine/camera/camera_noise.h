@@ -1,7 +1,11 @@
 #pragma once
 // CameraNoise: multi-channel smooth noise on a VirtualCamera's object, the shake of a hand-held or
 // speeding camera. It is a deterministic function of the noise clock (no random draws): the same
-// clock always gives the same offsets, and the offsets scale exactly with amplitudeGain.
+// clock always gives the same offsets, and the offsets scale exactly with the gain.
+//
+// The gain is amplitudeGain, which its owner sets (a steady shake, say with speed), plus a kick: a jolt
+// that starts at its strength and falls to nothing over its own seconds of camera time, easing out, while
+// it also runs the noise clock faster so that a jolt reads as a knock rather than a slow sway.
 #include <array>
 
 #include "engine/core/behaviour.h"
@@ -27,14 +31,29 @@ public:
     float amplitudeGain = 1.0f;
     float frequencyGain = 1.0f;
 
+    // While a kick lasts the noise clock runs (1 + kKickClockBoost x the kick's gain now) times as fast.
+    static constexpr float kKickClockBoost = 6.0f;
+
     // The offsets at noise clock `time`: position in the camera's frame, rotation as Euler degrees.
     void Sample(float time, Vec3& position, Vec3& rotationDegrees) const;
-    // The noise clock: seconds of camera time, sped up by frequencyGain.
+    // The noise clock: seconds of camera time, sped up by frequencyGain (and a kick).
     float noiseTime() const { return noiseTime_; }
-    void Advance(float deltaTime) { noiseTime_ += deltaTime * frequencyGain; }
+    // Moves the clock on and lets the kick decay.
+    void Advance(float deltaTime);
+
+    // A jolt of `strength` that is gone after `seconds`. A weaker kick during a stronger one changes
+    // nothing; a stronger one starts over. Negative or non-finite strengths and seconds <= 0 are ignored.
+    void Kick(float strength, float seconds);
+    // What the kick adds to the gain now.
+    float kickGain() const;
+    // The gain the offsets are scaled by: amplitudeGain plus the kick.
+    float gain() const { return amplitudeGain + kickGain(); }
 
 private:
     float noiseTime_ = 0.0f;
+    float kickStrength_ = 0.0f;
+    float kickSeconds_ = 0.0f;
+    float kickAge_ = 0.0f;
 };
 
 }  // namespace engine

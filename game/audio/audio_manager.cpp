@@ -2,16 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <exception>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/sched/observable.h"
 #include "engine/sched/tweens.h"
 #include "game/audio/audio_data.h"
+#include "game/audio/music_maker.h"
 #include "game/audio/scriptable_audio.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_manager.h"
@@ -100,10 +105,46 @@ void AudioManager::PlayRandomMusic() {
     currentMusic = static_cast<MusicID>(engine::Random::Range(0, static_cast<int>(musicDict.size())));
     auto it = musicDict.find(currentMusic);
     if (it == musicDict.end()) throw engine::KeyError("the audio table has no music to play");
-    it->second->PlaySound();
+    StartMusic(*it->second);
+}
+
+void AudioManager::StartMusic(AudioData& track) {
+    const Audio::MusicMaker& maker = Audio::InstalledMusicMaker();
+    if (!maker || !track.clip || !track.clip->silent()) {
+        track.PlaySound();
+        return;
+    }
+    ReleaseMadeTrack();
+    pendingTrack_ = &track;
+    // A track still being made for an earlier choice is waited for here, and dropped.
+    pendingClip_ = std::async(std::launch::async, [maker, standIn = track.clip] { return maker(*standIn); });
+}
+
+void AudioManager::ReleaseMadeTrack() {
+    if (!madeTrack_) return;
+    madeTrack_->clip = std::move(madeStandIn_);
+    madeTrack_ = nullptr;
 }
 
 void AudioManager::CheckMusic() {
+    if (pendingTrack_) {
+        if (pendingClip_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        AudioData& track = *pendingTrack_;
+        pendingTrack_ = nullptr;
+        engine::AudioClipRef made;
+        try {
+            made = pendingClip_.get();
+        } catch (const std::exception& e) {
+            engine::Log::Error("the music track '{}' could not be made: {}", track.clip->name(), e.what());
+        }
+        if (made) {
+            madeStandIn_ = std::move(track.clip);
+            track.clip = std::move(made);
+            madeTrack_ = &track;
+        }
+        track.PlaySound();
+        return;
+    }
     auto current = musicDict.find(currentMusic);
     if (current == musicDict.end() || !current->second->IsEnd()) return;
     const int count = static_cast<int>(musicDict.size());
@@ -111,7 +152,7 @@ void AudioManager::CheckMusic() {
     int next = static_cast<int>(currentMusic);
     while (next == static_cast<int>(currentMusic)) next = engine::Random::Range(0, count);
     currentMusic = static_cast<MusicID>(next);
-    musicDict.at(currentMusic)->PlaySound();
+    StartMusic(*musicDict.at(currentMusic));
 }
 
 void AudioManager::RegisterHandlers() {

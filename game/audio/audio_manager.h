@@ -9,11 +9,17 @@
 // stops it first, and a new fade starts from wherever the stopped one had got to. Fades run on
 // unscaled time, so they go on while the game is paused at time scale 0.
 //
+// When a music maker is installed (game/audio/music_maker.h: a run someone hears), each track is made
+// on a worker thread when it is chosen and starts once it is ready, a fraction of a second later; the
+// previous one is let go, so one track's samples are held at a time.
+//
 // While the game is away from the player (its window lost the focus or was minimised) the music is
 // silent. It returns with the focus, or, when the game was paused meanwhile, with the resume.
 #include <cstdint>
+#include <future>
 #include <map>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/sched/subscription.h"
 #include "engine/sched/tween.h"
@@ -101,12 +107,21 @@ private:
     void PlayRandomMusic();
     // Once per frame: when the track ends, a different one follows.
     void CheckMusic();
+    // Plays the track, or has it made first when a maker is installed.
+    void StartMusic(Audio::AudioData& track);
+    // The track made last goes back to its stand-in.
+    void ReleaseMadeTrack();
     void RegisterHandlers();
     void SetParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
                       float value);
     void FadeParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
                        float target, float duration);
 
+    // The track being made, and the made track that plays now with the stand-in it replaced.
+    Audio::AudioData* pendingTrack_ = nullptr;
+    std::future<engine::AudioClipRef> pendingClip_;
+    Audio::AudioData* madeTrack_ = nullptr;
+    engine::AudioClipRef madeStandIn_;
     bool paused_ = false;
     bool silenced_ = false;
     uint64_t focusConnection_ = 0;

@@ -103,6 +103,11 @@ void CameraMaster::SetSpeedNoiseAmplitude(float speed) {
     SetNoiseAmplitude(maxSpeed == 0.0f ? 0.0f : engine::Mathf::Clamp01(speed / maxSpeed) * maxAmplitude);
 }
 
+void CameraMaster::Kick(float strength) {
+    if (engine::CameraNoise* shake = noise.Get())
+        shake->Kick(engine::Mathf::Clamp01(strength) * maxKickAmplitude, kickSeconds);
+}
+
 void CameraMaster::SetFov(CameraFovs fov, float weight) {
     Entry(fovs, fov, "field-of-view layer").SetFov(weight);
 }

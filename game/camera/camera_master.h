@@ -41,6 +41,8 @@ public:
     std::vector<CameraFovData> fovs;                     // indexed by CameraFovs
     float maxSpeed = 0.0f;                               // the speed of the full speed shake
     float maxAmplitude = 0.0f;                           // the noise amplitude of the full speed shake
+    float maxKickAmplitude = 1.2f;                       // the noise gain of the hardest hit
+    float kickSeconds = 0.45f;                           // how long a hit's jolt takes to settle
     FramingTransposerData currentTransposer;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::VirtualCamera> currentCamera;
@@ -61,7 +63,11 @@ public:
     // One smoothing step toward `amplitude` per call.
     void SetNoiseAmplitude(float amplitude, float speed);
     void SetNoiseAmplitude(float amplitude, float duration, engine::Ease ease);
+    // The steady shake of `speed`: none at rest, maxAmplitude from maxSpeed on.
     void SetSpeedNoiseAmplitude(float speed);
+    // A hit's jolt on top of the steady shake: `strength` 0..1 of maxKickAmplitude, settling over
+    // kickSeconds. A live camera without noise ignores it.
+    void Kick(float strength);
 
     void SetFov(CameraFovs fov, float weight);
     void SetFov(CameraFovs fov, float weight, float duration, engine::Ease ease,

@@ -28,6 +28,7 @@
 #include "game/race/nos_collectable.h"
 #include "game/race/player_assist_system.h"
 #include "game/race/player_component_infos.h"
+#include "game/vehicle/camera_feel.h"
 #include "game/race/player_data.h"
 #include "game/race/player_input_listener.h"
 #include "game/race/player_move_controller.h"
@@ -107,6 +108,7 @@ void BuildPlayerCar(GameObject& root) {
     auto& skids = root.AddComponent<SkidmarkController>();
     for (const auto& wheel : model.wheels) skids.Wheels.push_back(wheel);
     AddSparks(root);
+    root.AddComponent<CameraFeel>();
 
     // The engine note, driven by the revs of the car's speed.
     root.AddComponent<engine::EngineSoundSynth>();

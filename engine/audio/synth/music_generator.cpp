@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/audio/synth/music_composer.h"
 #include "engine/audio/synth/sequencer.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr int kSampleRate = 48000;
 constexpr float kPeak = 0.8f;
 constexpr double kEndFadeSeconds = 0.05;
+// Small enough that the float block stays in cache, large enough that walking the notes is cheap.
+constexpr size_t kBlockFrames = 8192;
+
+std::string TrackName(const MusicStyle& style) { return style.name.empty() ? "Music" : style.name; }
 }  // namespace
 
 AudioClipRef GenerateMusicTrack(const MusicStyle& style) {
@@ -20,20 +26,37 @@ AudioClipRef GenerateMusicTrack(const MusicStyle& style) {
     MusicComposer composer(style, sequencer);
     const double seconds = composer.Compose();
     const auto frames = static_cast<size_t>(seconds * kSampleRate);
-    std::vector<float> samples = sequencer.Render(frames);
 
+    // The track is never held whole as float: a first pass finds the peak, the second scales it to
+    // kPeak and keeps it as 16-bit samples.
     float peak = 0.0f;
-    for (float s : samples) peak = std::max(peak, std::abs(s));
-    const float gain = peak > 0.0f ? kPeak / peak : 1.0f;
+    float gain = 1.0f;
+    std::vector<int16_t> pcm(2 * frames);
     const auto fade = static_cast<size_t>(kEndFadeSeconds * kSampleRate);
-    for (size_t f = 0; f < frames; ++f) {
-        float g = gain;
-        // Whatever still rings at the very end goes to zero, so the next track starts from silence.
-        if (f + fade > frames) g *= static_cast<float>(frames - f) / static_cast<float>(fade);
-        samples[2 * f] *= g;
-        samples[2 * f + 1] *= g;
-    }
-    return AudioClip::Create(style.name.empty() ? "Music" : style.name, kSampleRate, 2, std::move(samples));
+    sequencer.RenderBlocks(frames, kBlockFrames, 2, [&](int pass, size_t first, const float* block, size_t count) {
+        if (pass == 0) {
+            for (size_t i = 0; i < 2 * count; ++i) peak = std::max(peak, std::abs(block[i]));
+            if (first + count == frames) gain = peak > 0.0f ? kPeak / peak : 1.0f;
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const size_t f = first + i;
+            float g = gain;
+            // Whatever still rings at the very end goes to zero, so the next track starts from silence.
+            if (f + fade > frames) g *= static_cast<float>(frames - f) / static_cast<float>(fade);
+            pcm[2 * f] = AudioClip::ToPcm16(block[2 * i] * g);
+            pcm[2 * f + 1] = AudioClip::ToPcm16(block[2 * i + 1] * g);
+        }
+    });
+    return AudioClip::CreatePcm16(TrackName(style), kSampleRate, 2, std::move(pcm));
+}
+
+AudioClipRef SilentMusicTrack(const MusicStyle& style) {
+    style.Validate();
+    Sequencer sequencer(kSampleRate);
+    MusicComposer composer(style, sequencer);
+    const auto frames = static_cast<size_t>(composer.Compose() * kSampleRate);
+    return AudioClip::CreateSilent(TrackName(style), kSampleRate, 2, frames);
 }
 
 }  // namespace engine

@@ -10,4 +10,8 @@ namespace engine {
 // Stereo, 48 kHz, named after the style. ArgumentError for a style that does not validate.
 AudioClipRef GenerateMusicTrack(const MusicStyle& style);
 
+// A silent clip exactly as long as GenerateMusicTrack's, for runs where nothing is heard: composing the
+// track is cheap, rendering it is not. The same errors.
+AudioClipRef SilentMusicTrack(const MusicStyle& style);
+
 }  // namespace engine

@@ -16,12 +16,24 @@ int Sequencer::AddInstrument(std::unique_ptr<Instrument> instrument) {
     return static_cast<int>(instruments_.size()) - 1;
 }
 
-std::vector<float> Sequencer::Render(size_t frames) const {
-    std::vector<float> out(2 * frames, 0.0f);
+namespace {
+// A note ready to add: its rendered samples (shared by equal notes), where it starts and its pan gains.
+struct PlacedNote {
+    const std::vector<float>* samples;
+    size_t begin;
+    float left;
+    float right;
+};
+}  // namespace
+
+void Sequencer::RenderBlocks(size_t frames, size_t blockFrames, int passes, const BlockSink& block) const {
+    if (blockFrames == 0) throw ArgumentError("Sequencer.RenderBlocks: blocks of no frames");
     const auto rate = static_cast<float>(sampleRate_);
     // Pitch to the cent and length to the frame: notes equal at that grain sound the same.
     using Key = std::tuple<int, int, size_t>;
     std::map<Key, std::vector<float>> rendered;
+    std::vector<PlacedNote> placed;
+    placed.reserve(notes_.size());
     for (const SequencedNote& note : notes_) {
         if (note.instrument < 0 || static_cast<size_t>(note.instrument) >= instruments_.size())
             throw IndexError("Sequencer.Render: a note names an instrument that was never added");
@@ -36,20 +48,43 @@ std::vector<float> Sequencer::Render(size_t frames) const {
                               rate);
             found = rendered.emplace(key, std::move(samples)).first;
         }
-        const std::vector<float>& samples = found->second;
         // Constant-power pan.
         const float angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * std::numbers::pi_v<float>;
-        const float left = std::cos(angle) * note.velocity;
-        const float right = std::sin(angle) * note.velocity;
         const auto begin = static_cast<size_t>(std::max(0.0, note.start) * sampleRate_ + 0.5);
         if (begin >= frames) continue;
-        const size_t count = std::min(samples.size(), frames - begin);
-        float* target = out.data() + 2 * begin;
-        for (size_t i = 0; i < count; ++i) {
-            target[2 * i] += samples[i] * left;
-            target[2 * i + 1] += samples[i] * right;
+        placed.push_back({&found->second, begin, std::cos(angle) * note.velocity,
+                          std::sin(angle) * note.velocity});
+    }
+
+    // Notes are added in the order they were given, so every sample sums exactly as in one buffer.
+    std::vector<float> buffer(2 * std::min(blockFrames, frames));
+    for (int pass = 0; pass < passes; ++pass) {
+        for (size_t first = 0; first < frames; first += blockFrames) {
+            const size_t count = std::min(blockFrames, frames - first);
+            std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(2 * count), 0.0f);
+            for (const PlacedNote& note : placed) {
+                const size_t end = note.begin + note.samples->size();
+                if (note.begin >= first + count || end <= first) continue;
+                const size_t from = std::max(note.begin, first);
+                const size_t to = std::min(end, first + count);
+                const float* source = note.samples->data() + (from - note.begin);
+                float* target = buffer.data() + 2 * (from - first);
+                for (size_t i = 0; i < to - from; ++i) {
+                    target[2 * i] += source[i] * note.left;
+                    target[2 * i + 1] += source[i] * note.right;
+                }
+            }
+            block(pass, first, buffer.data(), count);
         }
     }
+}
+
+std::vector<float> Sequencer::Render(size_t frames) const {
+    std::vector<float> out(2 * frames, 0.0f);
+    RenderBlocks(frames, 4096, 1,
+                 [&](int, size_t first, const float* samples, size_t count) {
+                     std::copy(samples, samples + 2 * count, out.begin() + static_cast<std::ptrdiff_t>(2 * first));
+                 });
     return out;
 }
 

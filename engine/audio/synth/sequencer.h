@@ -4,6 +4,7 @@
 // instrument, pitch and held length) is rendered once and then added wherever it sounds; that keeps a
 // whole track at a few additions per sample.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
 
     // Interleaved stereo, `frames` long; sound past the end is cut.
     std::vector<float> Render(size_t frames) const;
+
+    // The same samples, one block of at most `blockFrames` frames at a time, so that a long track never
+    // needs the whole float buffer. `passes` walks the track that many times over the notes rendered
+    // once (a caller that normalises reads it once for the peak, once to keep); `block` receives the
+    // pass, the first frame, the interleaved stereo samples and their frame count.
+    using BlockSink = std::function<void(int pass, size_t firstFrame, const float* samples, size_t frames)>;
+    void RenderBlocks(size_t frames, size_t blockFrames, int passes, const BlockSink& block) const;
 
 private:
     int sampleRate_;

@@ -24,8 +24,44 @@ TEST(AudioClipTest, DescribesItsSamples) {
 
     AudioClipRef stereo = AudioClip::Create("wide", 48000, 2, {0.1f, 0.2f, 0.3f, 0.4f});
     EXPECT_EQ(stereo->frames(), 2u);
-    EXPECT_EQ(stereo->Sample(1, 1), 0.4f);
+    EXPECT_NEAR(stereo->Sample(1, 1), 0.4f, 0.5f / AudioClip::kPcmScale);
     EXPECT_EQ(stereo->Sample(2, 0), 0.0f) << "outside the clip reads silence";
+    EXPECT_EQ(stereo->sampleBytes(), 4 * sizeof(int16_t));
+}
+
+// Generators hand over floats; the clip keeps the nearest 16-bit step and never wraps round.
+TEST(AudioClipTest, KeepsFloatsAsRounded16BitSteps) {
+    struct Case {
+        float given;
+        int16_t kept;
+    };
+    const float step = 1.0f / AudioClip::kPcmScale;
+    const Case cases[] = {
+        {0.0f, 0},       {1.0f, 32767},     {-1.0f, -32768},   {1.7f, 32767},
+        {-3.0f, -32768}, {0.4f * step, 0},  {0.6f * step, 1},  {-0.6f * step, -1},
+        {0.5f, 16384},   {-0.25f, -8192},
+    };
+    std::vector<float> given;
+    for (const Case& c : cases) given.push_back(c.given);
+    AudioClipRef clip = AudioClip::Create("steps", 48000, 1, given);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].given);
+        EXPECT_EQ(clip->pcm()[i], cases[i].kept);
+        EXPECT_FLOAT_EQ(clip->Sample(i, 0), static_cast<float>(cases[i].kept) / AudioClip::kPcmScale);
+    }
+    EXPECT_EQ(clip->ToFloat()[8], 0.5f) << "halves are kept exactly";
+}
+
+TEST(AudioClipTest, ASilentClipHasALengthAndNoSamples) {
+    AudioClipRef silent = AudioClip::CreateSilent("quiet", 48000, 2, 96000);
+    EXPECT_EQ(silent->frames(), 96000u);
+    EXPECT_FLOAT_EQ(silent->length(), 2.0f);
+    EXPECT_TRUE(silent->silent());
+    EXPECT_EQ(silent->sampleBytes(), 0u);
+    EXPECT_EQ(silent->Sample(10, 1), 0.0f);
+    EXPECT_TRUE(silent->ToFloat().empty());
+    EXPECT_THROW(AudioClip::CreateSilent("odd", 48000, 3, 10), ArgumentError);
+    EXPECT_FALSE(AudioClip::Create("loud", 48000, 1, {0.5f})->silent());
 }
 
 TEST(AudioClipTest, RefusesMalformedPcm) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio_test_support.h"
@@ -138,6 +139,41 @@ TEST_F(AudioSourceTest, StopFadesOutWithinAFewMilliseconds) {
     for (size_t i = 1; i < out.size(); ++i) largest = std::max(largest, std::abs(out[i] - out[i - 1]));
     EXPECT_LT(largest, 0.05f) << "a cut would click";
     EXPECT_EQ(out.back(), 0.0f);
+}
+
+// A stand-in for sound nobody hears must keep time exactly as the real clip would: its end, its loop,
+// its stop, at any pitch, while mixing nothing into what others play.
+TEST_F(AudioSourceTest, ASilentClipKeepsTheTimeOfASoundingOne) {
+    struct Case {
+        const char* name;
+        float pitch;
+        bool loop;
+    };
+    const Case cases[] = {{"plain", 1.0f, false}, {"pitched", 1.5f, false}, {"looping", 0.75f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource& heard = MakeSource("heard");
+        AudioSource& silent = MakeSource("silent");
+        heard.SetClip(ConstantClip(0.0f, 0.3, 2));
+        silent.SetClip(AudioClip::CreateSilent("quiet", kRate, 2, heard.clip()->frames()));
+        for (AudioSource* source : {&heard, &silent}) {
+            source->SetPitch(c.pitch);
+            source->SetLoop(c.loop);
+            source->Play();
+        }
+        for (int block = 0; block < 30; ++block) {
+            const std::vector<float> out = Render(0.02);
+            ASSERT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+            ASSERT_EQ(silent.isPlaying(), heard.isPlaying()) << "block " << block;
+            ASSERT_EQ(silent.time(), heard.time()) << "block " << block;
+        }
+        EXPECT_EQ(silent.isPlaying(), c.loop);
+        silent.Stop();
+        Render(0.01);
+        EXPECT_FALSE(silent.isPlaying()) << "a stop ends it after its fade";
+        heard.Stop();
+        Render(0.01);
+    }
 }
 
 TEST_F(AudioSourceTest, PlayRestartsTheClip) {

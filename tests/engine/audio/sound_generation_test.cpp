@@ -5,9 +5,11 @@
 #include <set>
 
 #include "audio_test_support.h"
+#include "engine/audio/synth/instruments.h"
 #include "engine/audio/synth/music_generator.h"
 #include "engine/audio/synth/music_style.h"
 #include "engine/audio/synth/oscillator.h"
+#include "engine/audio/synth/sequencer.h"
 #include "engine/audio/synth/sound_effects.h"
 #include "engine/core/errors.h"
 
@@ -46,7 +48,7 @@ TEST(SoundEffectsTest, EachEffectIsShortAudibleAndEndsInSilence) {
         EXPECT_EQ(c.clip->sampleRate(), 48000);
         EXPECT_GE(c.clip->length(), 0.1f);
         EXPECT_LE(c.clip->length(), 0.6f);
-        const std::vector<float>& s = c.clip->samples();
+        const std::vector<float> s = c.clip->ToFloat();
         EXPECT_GT(Peak(s), 0.5f);
         EXPECT_LE(Peak(s), 1.0f);
         EXPECT_LT(MeanSquare(s, s.size() - 480), 1e-4 * MeanSquare(s)) << "the last 10 ms are near silent";
@@ -54,9 +56,9 @@ TEST(SoundEffectsTest, EachEffectIsShortAudibleAndEndsInSilence) {
 }
 
 TEST(SoundEffectsTest, TheChimeIsBrightAndTheThudIsLow) {
-    const double chime = Brightness(GenerateCollectChime()->samples());
-    const double thud = Brightness(GeneratePutThud()->samples());
-    const double whoosh = Brightness(GenerateThrowWhoosh()->samples());
+    const double chime = Brightness(GenerateCollectChime()->ToFloat());
+    const double thud = Brightness(GeneratePutThud()->ToFloat());
+    const double whoosh = Brightness(GenerateThrowWhoosh()->ToFloat());
     EXPECT_GT(chime, 0.9);
     EXPECT_LT(thud, 0.1);
     EXPECT_GT(whoosh, thud);
@@ -64,8 +66,8 @@ TEST(SoundEffectsTest, TheChimeIsBrightAndTheThudIsLow) {
 }
 
 TEST(SoundEffectsTest, GenerationIsDeterministic) {
-    EXPECT_EQ(GenerateThrowWhoosh()->samples(), GenerateThrowWhoosh()->samples());
-    EXPECT_EQ(GeneratePutThud()->samples(), GeneratePutThud()->samples());
+    EXPECT_EQ(GenerateThrowWhoosh()->pcm(), GenerateThrowWhoosh()->pcm());
+    EXPECT_EQ(GeneratePutThud()->pcm(), GeneratePutThud()->pcm());
 }
 
 class MusicTest : public ::testing::Test {
@@ -104,8 +106,8 @@ TEST_F(MusicTest, TracksLastAMinuteToAMinuteAndAHalfAndEndInSilence) {
         EXPECT_EQ(track->sampleRate(), 48000);
         EXPECT_GE(track->length(), 60.0f);
         EXPECT_LE(track->length(), 90.0f);
-        const std::vector<float> left = Left(track->samples());
-        EXPECT_LE(Peak(track->samples()), 0.81f);
+        const std::vector<float> left = Left(track->ToFloat());
+        EXPECT_LE(Peak(track->ToFloat()), 0.81f);
         const size_t end = left.size();
         EXPECT_EQ(left.back(), 0.0f);
         // The last chord rings out: its final quarter second is far quieter than the body of the track.
@@ -116,8 +118,8 @@ TEST_F(MusicTest, TracksLastAMinuteToAMinuteAndAHalfAndEndInSilence) {
 TEST_F(MusicTest, TracksDifferFromEachOther) {
     for (size_t a = 0; a < tracks_.size(); ++a) {
         for (size_t b = a + 1; b < tracks_.size(); ++b) {
-            const auto& x = tracks_[a]->samples();
-            const auto& y = tracks_[b]->samples();
+            const std::vector<float> x = tracks_[a]->ToFloat();
+            const std::vector<float> y = tracks_[b]->ToFloat();
             const size_t n = std::min(x.size(), y.size());
             double difference = 0.0;
             for (size_t i = 0; i < n; ++i) difference += std::abs(x[i] - y[i]);
@@ -130,7 +132,7 @@ TEST_F(MusicTest, TracksDifferFromEachOther) {
 TEST_F(MusicTest, EachTrackEndsOnItsTonic) {
     for (int i = 0; i < MusicStyle::PresetCount(); ++i) {
         const MusicStyle style = MusicStyle::Preset(i);
-        const std::vector<float> left = Left(tracks_[static_cast<size_t>(i)]->samples());
+        const std::vector<float> left = Left(tracks_[static_cast<size_t>(i)]->ToFloat());
         const double bar = 240.0 / style.tempo;
         const auto to = left.size() - static_cast<size_t>(1.2 * 48000);
         const auto from = to - static_cast<size_t>(bar * 48000);
@@ -146,9 +148,51 @@ TEST_F(MusicTest, EachTrackEndsOnItsTonic) {
 
 TEST_F(MusicTest, SameStyleGivesTheSameTrackAndAnotherSeedAnother) {
     MusicStyle style = MusicStyle::Preset(3);
-    EXPECT_EQ(GenerateMusicTrack(style)->samples(), tracks_[3]->samples());
+    EXPECT_EQ(GenerateMusicTrack(style)->pcm(), tracks_[3]->pcm());
     style.seed += 1;
-    EXPECT_NE(GenerateMusicTrack(style)->samples(), tracks_[3]->samples());
+    EXPECT_NE(GenerateMusicTrack(style)->pcm(), tracks_[3]->pcm());
+}
+
+// Runs that nobody hears get tracks without samples; the music must still change at the same moments.
+TEST_F(MusicTest, ASilentTrackLastsExactlyAsLongAsTheGeneratedOne) {
+    for (int i = 0; i < MusicStyle::PresetCount(); ++i) {
+        const AudioClipRef silent = SilentMusicTrack(MusicStyle::Preset(i));
+        const AudioClip& heard = *tracks_[static_cast<size_t>(i)];
+        EXPECT_EQ(silent->name(), heard.name());
+        EXPECT_EQ(silent->frames(), heard.frames());
+        EXPECT_EQ(silent->channels(), heard.channels());
+        EXPECT_TRUE(silent->silent());
+        EXPECT_EQ(silent->sampleBytes(), 0u);
+        EXPECT_EQ(heard.sampleBytes(), heard.frames() * 2 * sizeof(int16_t));
+    }
+}
+
+// Long tracks are rendered block by block; notes that straddle a block edge, or run past the end, must
+// sum exactly as they do in one buffer, on every pass.
+TEST(SequencerTest, BlocksGiveExactlyTheSamplesOfOneBuffer) {
+    Sequencer sequencer(testing::kRate);
+    const int bass = sequencer.AddInstrument(std::make_unique<BassSynth>(0.5f));
+    const int pluck = sequencer.AddInstrument(std::make_unique<PluckSynth>(0.5f));
+    for (int i = 0; i < 12; ++i) {
+        sequencer.Add({0.031 * i, 0.05f, 40.0f + static_cast<float>(i % 3), 0.7f, bass, -0.5f});
+        sequencer.Add({0.017 * i, 0.02f, 72.0f, 0.4f, pluck, 0.8f});
+    }
+    const size_t frames = testing::kRate / 3;
+    const std::vector<float> whole = sequencer.Render(frames);
+    ASSERT_GT(MeanSquare(whole), 0.0);
+    for (size_t block : {size_t{1}, size_t{777}, size_t{4096}, frames + 5}) {
+        SCOPED_TRACE(block);
+        std::vector<float> passes[2] = {std::vector<float>(2 * frames, NAN), std::vector<float>(2 * frames, NAN)};
+        size_t calls = 0;
+        sequencer.RenderBlocks(frames, block, 2, [&](int pass, size_t first, const float* samples, size_t count) {
+            ASSERT_LE(count, block);
+            std::copy(samples, samples + 2 * count, passes[pass].begin() + static_cast<long>(2 * first));
+            ++calls;
+        });
+        EXPECT_EQ(calls, 2 * ((frames + block - 1) / block));
+        EXPECT_EQ(passes[0], whole);
+        EXPECT_EQ(passes[1], whole);
+    }
 }
 
 TEST(MusicStyleTest, ValidationNamesTheValueOutOfRange) {

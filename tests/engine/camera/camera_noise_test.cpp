@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "camera_test_support.h"
 
 namespace engine::testing {
@@ -76,6 +78,63 @@ TEST_F(CameraNoiseTest, TheFrequencyGainSpeedsUpTheNoiseClock) {
     noise.frequencyGain = 3.0f;
     noise.Advance(0.5f);
     EXPECT_FLOAT_EQ(noise.noiseTime(), 1.5f);
+}
+
+TEST_F(CameraNoiseTest, AKickEasesOutToNothingOverItsSecondsOnTopOfTheSteadyGain) {
+    CameraNoise& noise = MakeNoise();
+    noise.amplitudeGain = 0.25f;
+    noise.Kick(2.0f, 0.4f);
+    struct Step {
+        float advance;  // seconds of camera time before the check
+        float kick;
+    };
+    // strength x (1 - age / seconds)^2
+    const Step steps[] = {{0.0f, 2.0f}, {0.1f, 1.125f}, {0.1f, 0.5f}, {0.1f, 0.125f}, {0.1f, 0.0f}, {1.0f, 0.0f}};
+    for (const Step& step : steps) {
+        noise.Advance(step.advance);
+        EXPECT_NEAR(noise.kickGain(), step.kick, 1e-5f) << "after " << step.advance;
+        EXPECT_NEAR(noise.gain(), 0.25f + step.kick, 1e-5f);
+    }
+    // The offsets follow the whole gain.
+    noise.Kick(1.0f, 0.4f);
+    CameraNoise& steady = MakeNoise("Steady");
+    steady.amplitudeGain = 1.25f;
+    ExpectNear(At(noise, 3.0f).rotation, At(steady, 3.0f).rotation, 1e-6f);
+}
+
+TEST_F(CameraNoiseTest, OnlyAStrongerKickStartsOverAndNonsenseIsIgnored) {
+    struct Case {
+        const char* name;
+        float strength;
+        float seconds;
+        float kickAfter;  // the kick gain right after the second kick
+    };
+    // A first kick of 1 over 1 s, half over: 0.25 left.
+    const Case cases[] = {
+        {"weaker", 0.2f, 1.0f, 0.25f},       {"stronger", 0.8f, 1.0f, 0.8f},    {"negative", -3.0f, 1.0f, 0.25f},
+        {"not a number", NAN, 1.0f, 0.25f},  {"no time", 2.0f, 0.0f, 0.25f},    {"endless", 2.0f, INFINITY, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraNoise& noise = MakeNoise(c.name);
+        noise.Kick(1.0f, 1.0f);
+        noise.Advance(0.5f);
+        noise.Kick(c.strength, c.seconds);
+        EXPECT_NEAR(noise.kickGain(), c.kickAfter, 1e-6f);
+    }
+}
+
+TEST_F(CameraNoiseTest, AKickRunsTheNoiseClockFasterUntilItHasSettled) {
+    CameraNoise& noise = MakeNoise();
+    noise.frequencyGain = 2.0f;
+    noise.Kick(0.5f, 0.2f);
+    noise.Advance(0.1f);
+    EXPECT_FLOAT_EQ(noise.noiseTime(), 0.1f * 2.0f * (1.0f + CameraNoise::kKickClockBoost * 0.5f));
+    noise.Advance(0.1f);
+    noise.Advance(0.1f);
+    const float settled = noise.noiseTime();
+    noise.Advance(0.5f);
+    EXPECT_FLOAT_EQ(noise.noiseTime(), settled + 1.0f);
 }
 
 TEST_F(CameraNoiseTest, TheLiveCameraIsShakenInItsOwnFrameByTheSampledOffsets) {

@@ -45,6 +45,11 @@ TEST(AudioBootTest, TheGameBootsWithMuffledMusicThatOpensWhenTheRaceStarts) {
     std::set<const engine::AudioClip*> tracks;
     for (const auto& track : table.musics) tracks.insert(track.clip.get());
     EXPECT_EQ(tracks.size(), 4u) << "four different tracks";
+    for (const auto& track : table.musics) {
+        // Nothing hears a run without a sound card: its tracks keep their lengths and no samples.
+        EXPECT_TRUE(track.clip->silent()) << track.audioName;
+        EXPECT_GE(track.clip->length(), 60.0f) << track.audioName;
+    }
     EXPECT_TRUE(table.audioData[0].picthIncreaseMode) << "collecting in a quick run climbs in pitch";
     EXPECT_GT(table.audioData[0].maxPitch, table.audioData[0].minPitch);
 
