@@ -129,7 +129,9 @@ TEST_P(NosTutorialLevelEndTest, TheEndOfTheLevelBringsFullSpeedAtOnceAndForTheNe
     ExpectScale(1.0f);
     const uint64_t changes = TimeManager::Changes();
     const bool raceOver = end == EventTypes::LevelSuccess || end == EventTypes::LevelFail;
-    if (raceOver) EXPECT_FALSE(HintShown()) << "no hint after the race";
+    if (raceOver) {
+        EXPECT_FALSE(HintShown()) << "no hint after the race";
+    }
 
     // The tutorial's own let-go finds the time scale no longer its own.
     world.RunSeconds(NosTutorialController::kLetGoSeconds);
