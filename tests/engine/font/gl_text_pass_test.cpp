@@ -19,14 +19,6 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/world_text.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The GL drivers keep allocations for the life of the process; none of them is ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\n"
-           "leak:libX11.so\nleak:libxcb.so\nleak:libglapi.so\nleak:libdrm.so\nleak:libGLdispatch.so\n"
-           "leak:libEGL.so\nleak:libGLX.so\n";
-}
-#endif
 
 namespace engine {
 namespace {
