@@ -14,8 +14,8 @@ Texture MakeSoftDiscTexture(int size) {
     disc.width = size;
     disc.height = size;
     disc.wrap = TextureWrap::Clamp;
-    disc.filter = TextureFilter::Linear;
-    disc.mipmaps = true;
+    disc.filter = TextureFilter::Nearest;
+    disc.mipmaps = false;
     disc.pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
     const float half = 0.5f * static_cast<float>(size);
     for (int y = 0; y < size; ++y) {

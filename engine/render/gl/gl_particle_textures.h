@@ -12,8 +12,10 @@
 
 namespace engine {
 
-// The soft disc: white, opaque at the centre and fading smoothly to nothing at the rim.
-Texture MakeSoftDiscTexture(int size = 64);
+// The soft disc: white, opaque at the centre and fading smoothly to nothing at the rim. Read with
+// nearest filtering and no mipmaps: particles cover many pixels many times over, software GL pays
+// most for filtered taps, and a smooth disc of this size shows no steps either way.
+Texture MakeSoftDiscTexture(int size = 128);
 
 class GlParticleTextures {
 public:

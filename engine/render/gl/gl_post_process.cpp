@@ -142,7 +142,7 @@ void GlPostProcess::RunBloom(FrameCounters& counters) {
 }
 
 void GlPostProcess::RunMotionBlur(FrameCounters& counters) {
-    if (motion_.Resize(std::max(1, (width_ + 1) / 2), std::max(1, (height_ + 1) / 2), false)) {
+    if (motion_.Resize(std::max(1, (width_ + 3) / 4), std::max(1, (height_ + 3) / 4), false)) {
         ++counters.buffersCreated;
     }
     motion_.Bind();
@@ -157,7 +157,8 @@ void GlPostProcess::Composite(int variant, FrameCounters& counters) {
     glViewport(0, 0, width_, height_);
     const GlProgram& program = composites_[variant];
     program.Use();
-    glUniform1f(program.Uniform("uAberration"), kAberrationAtCorners * profile_.chromaticAberration);
+    const float aberration = kAberrationAtCorners * profile_.chromaticAberration;
+    glUniform2f(program.Uniform("uAberration"), aberration * float(width_), aberration * float(height_));
     // Half the strength already shows the whole blurred picture in the corners; the rest is spread.
     glUniform1f(program.Uniform("uBlurAmount"), std::clamp(profile_.motionBlur * 2.0f, 0.0f, 1.0f));
     glUniform1f(program.Uniform("uBloomAmount"), std::max(profile_.bloom, 0.0f));

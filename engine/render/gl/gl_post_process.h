@@ -6,12 +6,14 @@
 // window.
 //
 // The chain, each pass one full-screen triangle:
-// - motion blur (when on): a zoom blur toward the screen's centre at half resolution;
+// - motion blur (when on): a zoom blur toward the screen's centre at quarter resolution;
 // - bloom (when on): a bright pass at quarter resolution, then two rounds of a Gaussian blur across
 //   and down, the second one wider;
 // - the composite at full resolution: aberration, the blurred picture toward the edges, bloom added,
 //   saturation, tint, vignette.
-// The targets are made on first use and again only when the window's size changes.
+// The targets are made on first use and again only when the window's size changes. Software GL pays
+// for every filtered tap, so the full-resolution pass reads the scene by whole texels (the colour
+// split moves by whole pixels) and only the small blurred pictures are filtered.
 //
 // Motion blur is radial rather than a blend with the previous frame: the camera follows the car, so
 // blending frames would smear the car and the road right in front of it (and ghost at low frame

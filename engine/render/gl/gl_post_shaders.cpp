@@ -69,7 +69,7 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform sampler2D uBlur;
-uniform float uAberration;   // how far red moves out (and blue in) at the corners, over the centre's distance
+uniform vec2 uAberration;    // how far red moves out (and blue in) at the corners, in pixels a side
 uniform float uBlurAmount;   // 0..1: how much of the blurred picture the corners show
 uniform float uBloomAmount;
 uniform float uSaturation;   // 1 unchanged, 0 grey
@@ -77,13 +77,19 @@ uniform vec3 uTint;
 uniform float uVignette;     // 0..1: how much darker the corners are
 out vec4 fragColor;
 void main() {
+    // The scene has this target's size: whole texels, no filtering, which software GL reads far
+    // faster than filtered taps.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec2 away = vUv - 0.5;
     float edge = length(away) * 1.4142136;  // 0 at the centre, 1 in the corners
 #ifdef ABERRATION
-    vec2 shift = away * edge * uAberration;
-    vec3 c = vec3(texture(uScene, vUv - shift).r, texture(uScene, vUv).g, texture(uScene, vUv + shift).b);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 shift = ivec2(floor(away * edge * uAberration + 0.5));
+    vec3 c = vec3(texelFetch(uScene, clamp(pixel - shift, ivec2(0), last), 0).r,
+                  texelFetch(uScene, pixel, 0).g,
+                  texelFetch(uScene, clamp(pixel + shift, ivec2(0), last), 0).b);
 #else
-    vec3 c = texture(uScene, vUv).rgb;
+    vec3 c = texelFetch(uScene, pixel, 0).rgb;
 #endif
 #ifdef MOTION_BLUR
     c = mix(c, texture(uBlur, vUv).rgb, uBlurAmount * smoothstep(0.3, 0.9, edge));
