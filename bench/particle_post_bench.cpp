@@ -7,6 +7,7 @@
 //   bench_particle_post_bench --benchmark_filter=Post
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
@@ -68,22 +69,35 @@ void ClearFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// What a race shows at once behind and around the car: exhaust and tyre smoke (large soft alpha
-// quads), grass, stretched additive sparks with their glow, and the speed lines in the car's space.
+// What a race shows at once behind and around the car, about 600 particles. Typical: the car's
+// exhaust and a little tyre smoke, grass, stretched additive sparks with their glow, a nitro burst,
+// the speed lines in the car's space and the smoke of two opponents ahead. Heavy: most of them large
+// soft smoke right behind the car, several screens of overdraw.
 struct RaceEffects {
-    RaceEffects() {
+    explicit RaceEffects(bool heavy = false) {
         SceneManager::Register("Bench", "", [](Scene&) {});
         SceneManager::LoadScene("Bench");
         Random::InitState(3);
-        Add(Vec3(-0.6f, 0.5f, -2.0f), 120, 0.5f, Color(0.75f, 0.8f, 0.9f, 0.55f), BlendMode::Alpha, false);
-        Add(Vec3(0.6f, 0.5f, -2.0f), 120, 0.5f, Color(0.75f, 0.8f, 0.9f, 0.55f), BlendMode::Alpha, false);
-        Add(Vec3(-1.0f, 0.2f, -1.5f), 80, 0.6f, Color(0.9f, 0.9f, 0.9f, 0.45f), BlendMode::Alpha, false);
-        Add(Vec3(1.0f, 0.2f, -1.5f), 80, 0.12f, Color(0.35f, 0.6f, 0.2f, 1.0f), BlendMode::Alpha, false);
-        Add(Vec3(0.8f, 0.1f, 0.5f), 64, 0.06f, Color(1.0f, 0.55f, 0.1f, 1.0f), BlendMode::Additive, true);
+        const Color exhaust(0.75f, 0.8f, 0.9f, 0.55f);
+        const Color tyre(0.9f, 0.9f, 0.9f, 0.45f);
+        const int smoke = heavy ? 120 : 40;
+        Add(Vec3(-0.6f, 0.5f, -2.0f), smoke, 0.5f, exhaust, BlendMode::Alpha, false);
+        Add(Vec3(0.6f, 0.5f, -2.0f), smoke, 0.5f, exhaust, BlendMode::Alpha, false);
+        Add(Vec3(-1.0f, 0.2f, -1.5f), heavy ? 80 : 40, 0.6f, tyre, BlendMode::Alpha, false);
+        Add(Vec3(1.0f, 0.2f, -1.5f), 64, 0.12f, Color(0.35f, 0.6f, 0.2f, 1.0f), BlendMode::Alpha, false);
+        for (int i = 0; i < (heavy ? 1 : 3); ++i) {
+            Add(Vec3(0.8f - 0.8f * float(i), 0.1f, 0.5f), 64, 0.06f, Color(1.0f, 0.55f, 0.1f, 1.0f),
+                BlendMode::Additive, true);
+        }
         Add(Vec3(0.8f, 0.1f, 0.5f), 16, 0.35f, Color(1.0f, 0.75f, 0.35f, 0.6f), BlendMode::Additive, false);
         ParticleSystem& lines =
-            Add(Vec3(0.0f, 1.5f, 12.0f), 120, 0.05f, Color(1, 1, 1, 0.5f), BlendMode::Alpha, true);
+            Add(Vec3(0.0f, 1.5f, 12.0f), heavy ? 120 : 64, 0.05f, Color(1, 1, 1, 0.5f), BlendMode::Alpha, true);
         lines.main.simulationSpace = ParticleSimulationSpace::Local;
+        if (!heavy) {
+            Add(Vec3(0.0f, 1.0f, 1.0f), 48, 0.35f, Color(0.3f, 0.6f, 1.0f, 0.8f), BlendMode::Alpha, false);
+            Add(Vec3(-3.0f, 0.5f, 18.0f), 60, 0.5f, exhaust, BlendMode::Alpha, false);
+            Add(Vec3(3.0f, 0.5f, 26.0f), 60, 0.5f, exhaust, BlendMode::Alpha, false);
+        }
         for (ParticleSystem* system : systems) system->Emit(system->main.maxParticles);
     }
 
@@ -111,6 +125,28 @@ struct RaceEffects {
     std::vector<ParticleSystem*> systems;
 };
 
+// How many screens' worth of pixels the particles' quads cover (billboards as squares of their size,
+// stretched ones by their length): what the pass costs depends on it far more than on their number.
+double ScreensCovered(const RaceEffects& effects, const FrameView& view) {
+    const float pixelsPerMetreAtOne = float(view.height) / (2.0f * std::tan(glm::radians(30.0f)));
+    double pixels = 0;
+    for (const ParticleSystem* system : effects.systems) {
+        const bool stretched = system->rendering.mode == ParticleRenderMode::Stretched;
+        for (const Particle& particle : system->particles()) {
+            const Vec3 at = system->WorldPosition(particle);
+            const float depth = glm::dot(at - view.cameraPosition, view.cameraForward);
+            if (depth < view.nearPlane) continue;
+            const float side = particle.size * pixelsPerMetreAtOne / depth;
+            const float length = stretched ? (particle.size * system->rendering.lengthScale +
+                                              glm::length(particle.velocity) * system->rendering.velocityScale) *
+                                                 pixelsPerMetreAtOne / depth
+                                           : side;
+            pixels += double(side) * double(length);
+        }
+    }
+    return pixels / (double(view.width) * double(view.height));
+}
+
 void ReportCpu(benchmark::State& state, double totalMs) {
     state.counters["cpu_ms"] = benchmark::Counter(totalMs / double(state.iterations() ? state.iterations() : 1));
 }
@@ -132,7 +168,7 @@ void ParticlePass(benchmark::State& state) {
     auto window = OpenWindow(state, width);
     if (!window) return;
     const int height = width * 16 / 9;
-    RaceEffects effects;
+    RaceEffects effects(state.range(1) != 0);
     GlParticlePass pass;
     const FrameView view = ChaseView(width, height);
     FrameCounters counters;
@@ -160,10 +196,16 @@ void ParticlePass(benchmark::State& state) {
     }
     state.counters["particles"] = counters.particles;
     state.counters["draws"] = counters.drawCalls;
+    state.counters["screens_covered"] = ScreensCovered(effects, view);
     state.counters["buffers_created"] = buffers;
     ReportCpu(state, cpuMs);
 }
-BENCHMARK(ParticlePass)->Arg(540)->Arg(720)->Iterations(120)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ParticlePass)
+    ->ArgNames({"width", "heavy"})
+    ->ArgsProduct({{540, 720}, {0, 1}})
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Neutral costs nothing; Tint is the floor of any other look (one composite pass, one tap a pixel).
 enum class Look { Neutral, Speed, Everything, Tint, Aberration, MotionBlur };
@@ -239,6 +281,51 @@ void PostChain(benchmark::State& state) {
 BENCHMARK(PostChain)
     ->ArgNames({"width", "look"})
     ->ArgsProduct({{540, 720}, {0, 1, 2, 3, 4, 5}})
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A race frame's share of both passes: the particles drawn straight into the window (no look) or
+// into the chain's own target and composed with the speed look at full weight. The window may be
+// multisampled where the chain's target is not, so the particles can cost less under the look.
+void RaceFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const bool speedLook = state.range(1) != 0;
+    auto window = OpenWindow(state, width);
+    if (!window) return;
+    const int height = width * 16 / 9;
+    RaceEffects effects;
+    GlParticlePass particles;
+    GlPostProcess post;
+    const PostProcessProfile profile = speedLook ? Profile(Look::Speed) : PostProcessProfile{};
+    const FrameView view = ChaseView(width, height);
+    FrameCounters counters;
+    const auto frame = [&] {
+        counters.Reset();
+        post.Begin(profile, width, height, counters);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
+        particles.Draw(view, counters);
+        post.End(view, counters);
+        glFinish();
+    };
+    for (int warm = 0; warm < 5; ++warm) frame();
+    state.counters["multisampled"] = window->multisampled() ? 1 : 0;
+    double cpuMs = 0;
+    {
+        bench_support::AllocationCounter count(state);
+        for (auto _ : state) {
+            frame();
+            cpuMs += counters.particlesMs + counters.postMs;
+        }
+    }
+    ReportCpu(state, cpuMs);
+}
+BENCHMARK(RaceFrame)
+    ->ArgNames({"width", "speed_look"})
+    ->ArgsProduct({{540, 720}, {0, 1}})
     ->Iterations(120)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -22,12 +22,19 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;  // start, 1 / (end - start), 1 when fog is on
+uniform bool uOctagon;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
+// The octagon whose sides touch the disc's rim, as a strip: a sixth fewer pixels than the square,
+// none of them ones the disc would have shown.
+const vec2 kOctagon[8] = vec2[8](vec2(1.0, -0.4142136), vec2(1.0, 0.4142136), vec2(0.4142136, -1.0),
+                                 vec2(0.4142136, 1.0), vec2(-0.4142136, -1.0), vec2(-0.4142136, 1.0),
+                                 vec2(-1.0, -0.4142136), vec2(-1.0, 0.4142136));
 void main() {
-    // The strip's corners in the order (-1,-1), (1,-1), (-1,1), (1,1).
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    // The square's corners in the order (-1,-1), (1,-1), (-1,1), (1,1).
+    vec2 corner = uOctagon ? kOctagon[gl_VertexID]
+                           : vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     vec3 position = aCenter + aAxisX * corner.x + aAxisY * corner.y;
     gl_Position = uViewProjection * vec4(position, 1.0);
     vUv = corner * 0.5 + 0.5;
@@ -209,6 +216,7 @@ void GlParticlePass::Submit(const FrameView& view, FrameCounters& counters) {
     glUniform3f(program_.Uniform("uFog"), light.fogStart, 1.0f / span, light.fog ? 1.0f : 0.0f);
     glUniform1i(program_.Uniform("uTexture"), 0);
     const GLint fogColor = program_.Uniform("uFogColor");
+    const GLint octagon = program_.Uniform("uOctagon");
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -230,11 +238,14 @@ void GlParticlePass::Submit(const FrameView& view, FrameCounters& counters) {
                 glUniform3f(fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
             }
         }
+        // A system's own texture may fill its square to the corners; the disc never does.
+        const bool disc = draw.texture == textures_.softDisc();
+        glUniform1i(octagon, disc ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, draw.texture);
         PointAttributes(draw.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, draw.count);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, disc ? 8 : 4, draw.count);
         ++counters.drawCalls;
-        counters.triangles += 2 * draw.count;
+        counters.triangles += (disc ? 6 : 2) * draw.count;
     }
     counters.particles += static_cast<int>(instances_.size());
     glDisable(GL_BLEND);
