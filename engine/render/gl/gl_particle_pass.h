@@ -31,8 +31,8 @@ public:
     GlParticlePass(const GlParticlePass&) = delete;
     GlParticlePass& operator=(const GlParticlePass&) = delete;
 
-    // With the scene's depth buffer bound and its depth writes off. Leaves blending off, the depth
-    // test on and depth writes off.
+    // With the scene's depth buffer bound and its depth writes off. When it draws, it leaves blending
+    // off, the depth test on and depth writes off.
     void Draw(const FrameView& view, FrameCounters& counters);
 
     // The particles the dynamic buffer holds before it has to grow.

@@ -45,7 +45,8 @@ public:
     GlPostProcess& operator=(const GlPostProcess&) = delete;
 
     // Binds the framebuffer the scene is to be drawn into (its own target, or the default framebuffer
-    // of width × height when the profile is neutral) and returns true when End has work to do.
+    // of width × height when the profile is neutral) and returns true when End has work to do. The
+    // caller clears what is bound as it would the window (the target has its own depth buffer).
     bool Begin(const PostProcessProfile& profile, int width, int height, FrameCounters& counters);
     // Composes into the default framebuffer; leaves it bound with the full viewport, with the depth
     // test and blending off.
