@@ -127,7 +127,9 @@ void GlParticlePass::Gather(const FrameView& view, FrameCounters& counters) {
         entry.system = system;
         entry.texture = textures_.Get(system->rendering.texture, counters.buffersCreated);
         entry.additive = system->rendering.blend == BlendMode::Additive;
-        entry.distance = glm::dot(offset, offset);
+        // A system thrown to infinity (or NaN) by game code must not break the sort's ordering.
+        const float distance = glm::dot(offset, offset);
+        entry.distance = std::isfinite(distance) ? distance : 0.0f;
         entries_.push_back(entry);
     }
     // Alpha first, farthest first; then additive, gathered by texture.
