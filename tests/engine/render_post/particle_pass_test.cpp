@@ -299,6 +299,33 @@ TEST_F(ParticlePassTest, OneBufferServesEveryFrameInAFewDraws) {
     EXPECT_GT(picture.At(x, y).b, 250);
 }
 
+TEST_F(ParticlePassTest, TheDefaultDiscLooksLikeTheSameTextureGivenOnASquare) {
+    // The disc is drawn on the octagon around it; the same pixels as a system's own square texture
+    // must come out, rim included.
+    const Picture disc = [&] {
+        ParticleSystem& system = System(Vec3(0.0f), Color(1, 1, 1, 1), 6.0f);
+        system.Emit(1);
+        const Picture picture = Frame();
+        engine::Object::DestroyImmediate(&system.gameObject());
+        return picture;
+    }();
+    ParticleSystem& square = System(Vec3(0.0f), Color(1, 1, 1, 1), 6.0f);
+    square.rendering.texture = std::make_shared<const engine::Texture>(engine::MakeSoftDiscTexture());
+    square.Emit(1);
+    const Picture picture = Frame();
+    int differing = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const Rgba a = disc.At(x, y);
+            const Rgba b = picture.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    const auto [x, y] = PixelOf(Vec3(0.0f));
+    EXPECT_GT(disc.At(x, y).Sum(), 750);
+}
+
 TEST_F(ParticlePassTest, NoCameraDrawsNoParticles) {
     System(Vec3(0.0f), Color(1, 0, 0, 1), 2.0f).Emit(1);
     view.hasCamera = false;
