@@ -18,7 +18,8 @@
 // Motion blur is radial rather than a blend with the previous frame: the camera follows the car, so
 // blending frames would smear the car and the road right in front of it (and ghost at low frame
 // rates) while what reads as speed is the world streaking past at the edges. The zoom blur leaves the
-// centre sharp, grows toward the edges, and needs neither a history buffer nor motion vectors.
+// centre sharp, grows toward the edges (less toward the bottom, where the car and the road just ahead
+// of it are), and needs neither a history buffer nor motion vectors.
 //
 // Strengths, at 1: vignette darkens the corners fully (0.35 takes a third off); chromatic aberration
 // moves red out and blue in by 1.5% of the screen's size in

@@ -92,7 +92,9 @@ void main() {
     vec3 c = texelFetch(uScene, pixel, 0).rgb;
 #endif
 #ifdef MOTION_BLUR
-    c = mix(c, texture(uBlur, vUv).rgb, uBlurAmount * smoothstep(0.3, 0.9, edge));
+    // The car and the road just ahead of it sit below the middle: the streaks reach less far there.
+    float streak = length(vec2(away.x, away.y < 0.0 ? away.y * 0.6 : away.y)) * 1.4142136;
+    c = mix(c, texture(uBlur, vUv).rgb, uBlurAmount * smoothstep(0.3, 0.9, streak));
 #endif
 #ifdef BLOOM
     c += texture(uBloom, vUv).rgb * uBloomAmount;
