@@ -1,6 +1,6 @@
 #pragma once
-// A real GL context for the pass tests: a small window on SDL's offscreen driver (Mesa's software
-// rasteriser, no display needed), a painter for flat rectangles to stand for the scene, and reads of
+// A real GL context for the pass tests: a small window on SDL's offscreen driver (software GL, no
+// display needed), a painter for flat rectangles to stand for the scene, and reads of
 // the window's pixels. One per test; each test runs in its own process.
 #include <gtest/gtest.h>
 
