@@ -28,6 +28,8 @@ GlProgram CompositeVariant(int variant) {
     if (variant & 1) defines.emplace_back("BLOOM");
     if (variant & 2) defines.emplace_back("ABERRATION");
     if (variant & 4) defines.emplace_back("MOTION_BLUR");
+    if (variant & 8) defines.emplace_back("GRADE");
+    if (variant & 16) defines.emplace_back("VIGNETTE");
     return GlProgram("post composite", post_shaders::kFullScreenVertex, post_shaders::kCompositeFragment, defines);
 }
 
@@ -92,6 +94,9 @@ void GlPostProcess::End(const FrameView&, FrameCounters& counters) {
         variant |= kBloom;
     }
     if (std::fabs(profile_.chromaticAberration) > kOn) variant |= kAberration;
+    const Color tint = profile_.tint;
+    if (profile_.saturation != 0.0f || tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f) variant |= kGrade;
+    if (profile_.vignette > kOn) variant |= kVignette;
     if (profile_.motionBlur > kOn) {
         RunMotionBlur(counters);
         variant |= kMotionBlur;

@@ -59,7 +59,7 @@ public:
     int lastPasses() const { return lastPasses_; }
 
 private:
-    enum Variant { kBloom = 1, kAberration = 2, kMotionBlur = 4 };
+    enum Variant { kBloom = 1, kAberration = 2, kMotionBlur = 4, kGrade = 8, kVignette = 16 };
 
     void RunBloom(FrameCounters& counters);
     void RunMotionBlur(FrameCounters& counters);
@@ -69,7 +69,7 @@ private:
     GlProgram bright_;
     GlProgram blur_;
     GlProgram radial_;
-    std::array<GlProgram, 8> composites_;
+    std::array<GlProgram, 32> composites_;  // by Variant bits
     GLuint vao_ = 0;
     GlPostTarget scene_;
     GlPostTarget motion_;

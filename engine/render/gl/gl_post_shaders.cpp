@@ -99,10 +99,14 @@ void main() {
 #ifdef BLOOM
     c += texture(uBloom, vUv).rgb * uBloomAmount;
 #endif
+#ifdef GRADE
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation);
     c *= uTint;
+#endif
+#ifdef VIGNETTE
     c *= 1.0 - uVignette * smoothstep(0.25, 1.0, edge);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -12,8 +12,9 @@ extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 // The zoom blur toward the screen's centre (see GlPostProcess on why it is radial).
 extern const char* const kRadialBlurFragment;
-// The final picture: aberration, motion blur, bloom, saturation, tint and vignette. Variants with
-// the defines BLOOM, ABERRATION and MOTION_BLUR leave out the taps an effect at zero does not need.
+// The final picture: aberration, motion blur, bloom, saturation and tint (GRADE), vignette. Each
+// effect is in only when its define is (BLOOM, ABERRATION, MOTION_BLUR, GRADE, VIGNETTE): software
+// GL pays for every instruction on every pixel, even one that changes nothing.
 extern const char* const kCompositeFragment;
 
 }  // namespace engine::post_shaders
