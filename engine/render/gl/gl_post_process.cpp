@@ -2,17 +2,185 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/gl_post_shaders.h"
+
 namespace engine {
 
-GlPostProcess::GlPostProcess() = default;
-GlPostProcess::~GlPostProcess() = default;
+namespace {
 
-bool GlPostProcess::Begin(const PostProcessProfile&, int width, int height, FrameCounters&) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    return false;
+constexpr float kOn = 1e-4f;
+constexpr float kBloomThreshold = 0.7f;
+constexpr float kAberrationAtCorners = 0.03f;
+constexpr float kMotionSpread = 0.12f;
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void GlPostProcess::End(const FrameView&, FrameCounters&) {}
+GlProgram CompositeVariant(int variant) {
+    std::vector<std::string> defines;
+    if (variant & 1) defines.emplace_back("BLOOM");
+    if (variant & 2) defines.emplace_back("ABERRATION");
+    if (variant & 4) defines.emplace_back("MOTION_BLUR");
+    if (variant & 8) defines.emplace_back("GRADE");
+    if (variant & 16) defines.emplace_back("VIGNETTE");
+    return GlProgram("post composite", post_shaders::kFullScreenVertex, post_shaders::kCompositeFragment, defines);
+}
+
+void BindTexture(int unit, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+}  // namespace
+
+GlPostProcess::GlPostProcess()
+    : bright_("post bright pass", post_shaders::kFullScreenVertex, post_shaders::kBrightFragment),
+      blur_("post blur", post_shaders::kFullScreenVertex, post_shaders::kBlurFragment),
+      radial_("post motion blur", post_shaders::kFullScreenVertex, post_shaders::kRadialBlurFragment) {
+    for (int variant = 0; variant < static_cast<int>(composites_.size()); ++variant) {
+        composites_[variant] = CompositeVariant(variant);
+        composites_[variant].Use();
+        glUniform1i(composites_[variant].Uniform("uScene"), 0);
+        glUniform1i(composites_[variant].Uniform("uBloom"), 1);
+        glUniform1i(composites_[variant].Uniform("uBlur"), 2);
+    }
+    for (const GlProgram* program : {&bright_, &blur_, &radial_}) {
+        program->Use();
+        glUniform1i(program->Uniform("uSource"), 0);
+    }
+    glUseProgram(0);
+    glGenVertexArrays(1, &vao_);
+}
+
+GlPostProcess::~GlPostProcess() { glDeleteVertexArrays(1, &vao_); }
+
+bool GlPostProcess::Begin(const PostProcessProfile& profile, int width, int height, FrameCounters& counters) {
+    const auto start = std::chrono::steady_clock::now();
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    profile_ = profile;
+    active_ = !(profile == PostProcessProfile{});
+    if (!active_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        return false;
+    }
+    if (scene_.Resize(width_, height_, true)) ++counters.buffersCreated;
+    scene_.Bind();
+    counters.postMs += MsSince(start);
+    return true;
+}
+
+void GlPostProcess::End(const FrameView&, FrameCounters& counters) {
+    if (!active_) return;
+    active_ = false;
+    const auto start = std::chrono::steady_clock::now();
+    lastPasses_ = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+
+    int variant = 0;
+    if (profile_.bloom > kOn) {
+        RunBloom(counters);
+        variant |= kBloom;
+    }
+    if (std::fabs(profile_.chromaticAberration) > kOn) variant |= kAberration;
+    const Color tint = profile_.tint;
+    if (profile_.saturation != 0.0f || tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f) variant |= kGrade;
+    if (profile_.vignette > kOn) variant |= kVignette;
+    if (profile_.motionBlur > kOn) {
+        RunMotionBlur(counters);
+        variant |= kMotionBlur;
+    }
+    Composite(variant, counters);
+
+    for (int unit = 2; unit >= 0; --unit) BindTexture(unit, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    counters.postMs += MsSince(start);
+}
+
+void GlPostProcess::RunBloom(FrameCounters& counters) {
+    const int w = std::max(1, (width_ + 3) / 4);
+    const int h = std::max(1, (height_ + 3) / 4);
+    if (bloomA_.Resize(w, h, false)) ++counters.buffersCreated;
+    if (bloomB_.Resize(w, h, false)) ++counters.buffersCreated;
+
+    bloomA_.Bind();
+    bright_.Use();
+    glUniform2f(bright_.Uniform("uSourceTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform1f(bright_.Uniform("uThreshold"), kBloomThreshold);
+    BindTexture(0, scene_.texture());
+    DrawTriangle(counters);
+
+    blur_.Use();
+    bloomB_.Bind();
+    glUniform2f(blur_.Uniform("uStep"), 1.0f / float(w), 0.0f);
+    BindTexture(0, bloomA_.texture());
+    DrawTriangle(counters);
+
+    bloomA_.Bind();
+    glUniform2f(blur_.Uniform("uStep"), 0.0f, 1.0f / float(h));
+    BindTexture(0, bloomB_.texture());
+    DrawTriangle(counters);
+
+    // A second round with taps twice as far apart: a glow about three times wider than one round's,
+    // for two more passes on a sixteenth of the pixels.
+    bloomB_.Bind();
+    glUniform2f(blur_.Uniform("uStep"), 2.0f / float(w), 0.0f);
+    BindTexture(0, bloomA_.texture());
+    DrawTriangle(counters);
+
+    bloomA_.Bind();
+    glUniform2f(blur_.Uniform("uStep"), 0.0f, 2.0f / float(h));
+    BindTexture(0, bloomB_.texture());
+    DrawTriangle(counters);
+}
+
+void GlPostProcess::RunMotionBlur(FrameCounters& counters) {
+    if (motion_.Resize(std::max(1, (width_ + 3) / 4), std::max(1, (height_ + 3) / 4), false)) {
+        ++counters.buffersCreated;
+    }
+    motion_.Bind();
+    radial_.Use();
+    glUniform1f(radial_.Uniform("uSpread"), kMotionSpread * std::min(profile_.motionBlur, 1.0f));
+    BindTexture(0, scene_.texture());
+    DrawTriangle(counters);
+}
+
+void GlPostProcess::Composite(int variant, FrameCounters& counters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    const GlProgram& program = composites_[variant];
+    program.Use();
+    const float aberration = kAberrationAtCorners * profile_.chromaticAberration;
+    glUniform2f(program.Uniform("uAberration"), aberration * float(width_), aberration * float(height_));
+    // Half the strength already shows the whole blurred picture in the corners; the rest is spread.
+    glUniform1f(program.Uniform("uBlurAmount"), std::clamp(profile_.motionBlur * 2.0f, 0.0f, 1.0f));
+    glUniform1f(program.Uniform("uBloomAmount"), std::max(profile_.bloom, 0.0f));
+    glUniform1f(program.Uniform("uSaturation"), std::max(1.0f + profile_.saturation, 0.0f));
+    glUniform3f(program.Uniform("uTint"), profile_.tint.r, profile_.tint.g, profile_.tint.b);
+    glUniform1f(program.Uniform("uVignette"), std::clamp(profile_.vignette, 0.0f, 1.0f));
+    BindTexture(2, (variant & kMotionBlur) ? motion_.texture() : 0);
+    BindTexture(1, (variant & kBloom) ? bloomA_.texture() : 0);
+    BindTexture(0, scene_.texture());
+    DrawTriangle(counters);
+}
+
+void GlPostProcess::DrawTriangle(FrameCounters& counters) {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counters.drawCalls;
+    ++counters.triangles;
+    ++lastPasses_;
+}
 
 }  // namespace engine
