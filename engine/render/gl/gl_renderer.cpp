@@ -70,6 +70,8 @@ bool GlRenderer::IsSoftware() const {
     return false;
 }
 
+void GlRenderer::Finish() const { glFinish(); }
+
 size_t GlRenderer::cachedMeshes() const { return meshes_->size(); }
 size_t GlRenderer::cachedTextures() const { return textures_->size(); }
 

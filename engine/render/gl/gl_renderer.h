@@ -51,6 +51,8 @@ public:
     // True for Mesa's rasterisers on the CPU, which have no vertical sync to wait for.
     bool IsSoftware() const;
     int framesDrawn() const { return framesDrawn_; }
+    // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
+    void Finish() const;
 
     // GPU copies held now (tests and statistics).
     size_t cachedMeshes() const;

@@ -2,6 +2,8 @@
 
 namespace engine::shaders {
 
+// Light and fog are worked out per vertex: the meshes are low in polygons and flat-faced, so it
+// looks the same as per pixel and leaves the CPU rasteriser little to do for each pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,24 +18,41 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
 uniform float uVertexColors;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
 
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLightFront;
+out vec3 vLightBack;  // for the back faces of double-sided surfaces
+out float vFog;
+
+vec3 LightFor(vec3 n) {
+    float diffuse = max(dot(n, -uSunDirection), 0.0);
+    return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
+}
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
 #ifdef LIT
     // The cofactors of the model's 3x3 part: the inverse transpose up to scale, without an inverse.
     mat3 m = mat3(model);
     mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactors * aNormal * sign(dot(m[0], cofactors[0]));
+    vec3 n = cofactors * aNormal * sign(dot(m[0], cofactors[0]));
+    float length2 = dot(n, n);
+    n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
+    vLightFront = LightFor(n);
+    vLightBack = LightFor(-n);
 #else
-    vNormal = vec3(0.0, 1.0, 0.0);
+    vLightFront = vec3(1.0);
+    vLightBack = vec3(1.0);
 #endif
+    vFog = uFog.z * clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     vUv = aUv * uTextureScale;
     vColor = mix(vec4(1.0), aColor, uVertexColors) * aTint;
     gl_Position = uViewProjection * world;
@@ -41,38 +60,24 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in float vFog;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
 uniform float uFogToBlack;  // additive surfaces fade out instead of toward the fog's colour
 
 out vec4 fragColor;
 
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
-    vec3 rgb = base.rgb;
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    rgb = rgb * (ambient + uSunColor * diffuse);
-#endif
-    rgb += uEmission;
-    float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    rgb = mix(rgb, uFogColor * (1.0 - uFogToBlack), fog);
+    vec3 rgb = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack) + uEmission;
+    rgb = mix(rgb, uFogColor * (1.0 - uFogToBlack), vFog);
     fragColor = vec4(rgb, base.a);
 }
 )";
