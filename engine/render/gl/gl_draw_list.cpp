@@ -48,6 +48,29 @@ MeshBounds TransformBounds(const MeshBounds& local, const Mat4& model) {
 GlDrawList::GlDrawList() {
     items_.reserve(2048);
     order_.reserve(2048);
+    runs_.reserve(1024);
+    scratch_.reserve(2048);
+}
+
+void GlDrawList::OrderOpaqueRunsFrontToBack() {
+    runs_.clear();
+    const auto end = static_cast<uint32_t>(firstTransparent_);
+    for (uint32_t i = 0; i < end;) {
+        const DrawItem& first = items_[order_[i]];
+        uint32_t j = i + 1;
+        while (j < end && SameBatch(items_[order_[j]], first)) ++j;
+        // Within a run the items are sorted front to back already.
+        runs_.push_back({i, j, first.renderOrder, first.depth});
+        i = j;
+    }
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+        if (a.renderOrder != b.renderOrder) return a.renderOrder < b.renderOrder;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.begin < b.begin;
+    });
+    scratch_.clear();
+    for (const Run& run : runs_) scratch_.insert(scratch_.end(), order_.begin() + run.begin, order_.begin() + run.end);
+    std::copy(scratch_.begin(), scratch_.end(), order_.begin());
 }
 
 void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMeshCache& meshes,
@@ -116,6 +139,7 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
     firstTransparent_ = static_cast<size_t>(
         std::find_if(order_.begin(), order_.end(), [&items](uint32_t i) { return items[i].transparent; }) -
         order_.begin());
+    OrderOpaqueRunsFrontToBack();
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // model matrix) meet the view frustum. Sorted by pass (opaque, then transparent), then renderOrder;
 // opaque items then by program, material and mesh (so that equal ones sit together and draw as one
 // instanced call) and front to back, transparent ones back to front. Its vectors keep their room from
-// frame to frame.
+// frame to frame. The opaque runs of equal items are then ordered by their nearest item, so that
+// what is near is drawn first and hides what is behind it before it costs any shading.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -47,6 +48,12 @@ struct DrawItem {
     Color tint{1, 1, 1, 1};
 };
 
+// Items that one instanced draw can cover: same mesh, sub-mesh and material.
+inline bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
+           a.indexCount == b.indexCount;
+}
+
 class GlDrawList {
 public:
     GlDrawList();
@@ -60,7 +67,16 @@ public:
     size_t firstTransparent() const { return firstTransparent_; }
 
 private:
+    struct Run {
+        uint32_t begin = 0, end = 0;  // in order_
+        int renderOrder = 0;
+        float depth = 0.0f;  // of its nearest item
+    };
+    void OrderOpaqueRunsFrontToBack();
+
     std::vector<DrawItem> items_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> scratch_;
     std::vector<uint32_t> order_;
     size_t firstTransparent_ = 0;
 };

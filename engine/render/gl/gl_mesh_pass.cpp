@@ -8,15 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
-           a.indexCount == b.indexCount;
-}
-
-}  // namespace
-
 GlMeshPass::GlMeshPass()
     : lit_("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT"}),
       unlit_("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment) {
