@@ -109,7 +109,9 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             item.indexStart = sub.indexStart;
             item.indexCount = sub.indexCount;
             item.renderOrder = material->renderOrder;
-            item.program = material->shading == ShadingModel::Lit ? DrawProgram::Lit : DrawProgram::Unlit;
+            const bool lit = material->shading == ShadingModel::Lit;
+            const bool textured = material->mainTexture != nullptr;
+            item.program = static_cast<DrawProgram>((lit ? 0 : 2) + (textured ? 1 : 0));
             item.transparent = material->isTransparent();
             item.depth = depth;
             item.model = model;

@@ -33,7 +33,9 @@ struct Frustum {
 // The box around a local box moved by a matrix.
 MeshBounds TransformBounds(const MeshBounds& local, const Mat4& model);
 
-enum class DrawProgram : uint8_t { Lit = 0, Unlit = 1 };
+// The mesh program variants; an untextured material skips the texture fetch.
+enum class DrawProgram : uint8_t { Lit = 0, LitTextured = 1, Unlit = 2, UnlitTextured = 3 };
+inline constexpr int kDrawProgramCount = 4;
 
 struct DrawItem {
     const GlMesh* mesh = nullptr;

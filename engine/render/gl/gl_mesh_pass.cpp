@@ -9,11 +9,13 @@
 namespace engine {
 
 GlMeshPass::GlMeshPass()
-    : lit_("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT"}),
-      unlit_("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment) {
-    for (const GlProgram* program : {&lit_, &unlit_}) {
-        program->Use();
-        glUniform1i(program->Uniform("uTexture"), 0);
+    : programs_{GlProgram("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT"}),
+                GlProgram("lit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT", "TEXTURED"}),
+                GlProgram("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+                GlProgram("unlit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"TEXTURED"})} {
+    for (const GlProgram& program : programs_) {
+        program.Use();
+        glUniform1i(program.Uniform("uTexture"), 0);
     }
     glGenBuffers(1, &instanceBuffer_);
     instances_.reserve(2048);
@@ -55,8 +57,7 @@ void GlMeshPass::Prepare(const GlDrawList& list, const FrameView& view, FrameCou
     if (needed > 0) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(needed * sizeof(Instance)), instances_.data());
     }
-    SetFrameUniforms(lit_, view);
-    SetFrameUniforms(unlit_, view);
+    for (const GlProgram& program : programs_) SetFrameUniforms(program, view);
 }
 
 void GlMeshPass::DrawOpaque(const GlDrawList& list, GlTextureCache& textures, FrameCounters& counters) {
@@ -102,7 +103,7 @@ void GlMeshPass::DrawRange(const GlDrawList& list, size_t begin, size_t end, GlT
         while (runEnd < end && SameBatch(items[order[runEnd]], item)) ++runEnd;
         const auto instanceCount = static_cast<GLsizei>(runEnd - i);
 
-        const GlProgram* wanted = item.program == DrawProgram::Lit ? &lit_ : &unlit_;
+        const GlProgram* wanted = &programs_[static_cast<size_t>(item.program)];
         if (wanted != program) {
             program = wanted;
             program->Use();
@@ -117,7 +118,7 @@ void GlMeshPass::DrawRange(const GlDrawList& list, size_t begin, size_t end, GlT
             glUniform2f(program->Uniform("uTextureScale"), material->textureScale.x, material->textureScale.y);
             glUniform1f(program->Uniform("uVertexColors"), material->vertexColors ? 1.0f : 0.0f);
             glUniform1f(program->Uniform("uFogToBlack"), material->blend == BlendMode::Additive ? 1.0f : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, textures.Get(material->mainTexture, counters));
+            if (material->mainTexture) glBindTexture(GL_TEXTURE_2D, textures.Get(material->mainTexture, counters));
             const int wantCulling = material->doubleSided ? 0 : 1;
             if (wantCulling != culling) {
                 culling = wantCulling;

@@ -5,6 +5,7 @@
 // and grown only when a frame needs more room than any before.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/render/gl/frame_view.h"
@@ -36,8 +37,7 @@ private:
                    FrameCounters& counters);
     void SetFrameUniforms(const GlProgram& program, const FrameView& view);
 
-    GlProgram lit_;
-    GlProgram unlit_;
+    std::array<GlProgram, kDrawProgramCount> programs_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     std::vector<Instance> instances_;

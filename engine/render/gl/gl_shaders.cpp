@@ -75,7 +75,10 @@ uniform float uFogToBlack;  // additive surfaces fade out instead of toward the 
 out vec4 fragColor;
 
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = uColor * vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack) + uEmission;
     rgb = mix(rgb, uFogColor * (1.0 - uFogToBlack), vFog);
     fragColor = vec4(rgb, base.a);

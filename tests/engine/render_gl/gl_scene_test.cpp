@@ -2,6 +2,7 @@
 // which faces are culled, how transparent items blend, and what the sky looks like.
 #include <gtest/gtest.h>
 
+#include "engine/render/blob_shadow.h"
 #include "engine/render/gl/gl_frame_setup.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_settings.h"
@@ -76,6 +77,46 @@ TEST_F(GlSceneTest, APrimitiveBoxShowsItsOutsideAndHidesItsInside) {
     EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), ToRgb(engine::kDefaultSkyColor), 2)) << At(kSize / 2, kSize / 2);
 }
 
+struct ColourCase {
+    const char* label;
+    bool textured;
+    bool vertexColors;
+    Color tint;
+    Color emission;
+    Rgb expected;
+};
+
+class SurfaceColour : public GlSceneTest, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(SurfaceColour, IsTextureTimesColourTimesVertexColourTimesTintPlusEmission) {
+    const ColourCase& c = GetParam();
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto mesh = std::make_shared<engine::Mesh>(*QuadFacingMinusZ());
+    mesh->colors.assign(4, Color{0.5f, 1.0f, 1.0f, 1.0f});
+    mesh->uvs.assign(4, engine::Vec2(0.5f));
+    engine::MaterialRef material = MakeMaterial(Color{1.0f, 0.5f, 1.0f, 1}, engine::ShadingModel::Unlit);
+    material->vertexColors = c.vertexColors;
+    if (c.textured) {
+        material->mainTexture =
+            std::make_shared<engine::Texture>(engine::Texture::Solid("Pale yellow", 2, 2, Color{1.0f, 1.0f, 0.5f, 1}));
+    }
+    material->SetColor(engine::Material::kEmissionColor, c.emission);
+    MakeRenderer(mesh, material, Vec3(0)).tint = c.tint;
+    DrawFrame();
+    const Rgb centre = At(kSize / 2, kSize / 2);
+    EXPECT_TRUE(Near(centre, c.expected, 3)) << centre;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurfaceColour,
+    testing::Values(ColourCase{"ColourAlone", false, false, Color::white(), Color::black(), {255, 128, 255}},
+                    ColourCase{"WithVertexColours", false, true, Color::white(), Color::black(), {128, 128, 255}},
+                    ColourCase{"WithTexture", true, false, Color::white(), Color::black(), {255, 128, 128}},
+                    ColourCase{"Tinted", false, false, Color{1, 1, 0, 1}, Color::black(), {255, 128, 0}},
+                    ColourCase{"AllTogether", true, true, Color{0.5f, 1, 1, 1}, Color::black(), {64, 128, 128}},
+                    ColourCase{"EmissionAdds", false, false, Color{0, 0, 0, 1}, Color{0.2f, 0.4f, 0, 1}, {51, 102, 0}}),
+    [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.label); });
+
 struct BlendCase {
     const char* label;
     engine::BlendMode blend;
@@ -113,6 +154,25 @@ TEST_F(GlSceneTest, ATransparentItemWritesNoDepth) {
                  Vec3(0, 0, 1));
     DrawFrame();
     EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), Rgb{255, 0, 0}, 3)) << At(kSize / 2, kSize / 2);
+}
+
+TEST_F(GlSceneTest, ABlobShadowDarkensTheGroundUnderItsObjectAndFadesAtItsRim) {
+    engine::Camera& camera = MakeCamera({0, 8, -0.01f}, {0, 0, 0});
+    engine::MaterialRef ground = MakeMaterial(Color::white(), engine::ShadingModel::Unlit);
+    // The quad turned to lie flat, its front up.
+    MakeRenderer(QuadFacingMinusZ(), ground, Vec3(0), engine::Quaternion::Euler(90, 0, 0)).transform().SetLocalScale(Vec3(6));
+    engine::GameObject& car = engine::GameObject::Create("Car");
+    car.transform().SetPosition(Vec3(0, 0, 0));
+    auto& shadow = car.AddComponent<engine::BlobShadow>();
+    shadow.size = engine::Vec2(2, 4);
+    shadow.opacity = 0.6f;
+    DrawFrame();
+    const Rgb under = AtScreenPoint(camera.WorldToScreenPoint(Vec3(0)));
+    const Rgb rim = AtScreenPoint(camera.WorldToScreenPoint(Vec3(0, 0, 1.9f)));
+    const Rgb beside = AtScreenPoint(camera.WorldToScreenPoint(Vec3(2.5f, 0, 0)));
+    EXPECT_TRUE(Near(under, Rgb{102, 102, 102}, 4)) << under;
+    EXPECT_GT(Brightness(rim), Brightness(under) + 60) << rim;
+    EXPECT_TRUE(Near(beside, Rgb{255, 255, 255}, 2)) << beside;
 }
 
 struct SkyCase {
