@@ -94,6 +94,7 @@ void GlRenderer::Draw(int width, int height) {
     const FrameView view = MakeFrameView(width, height);
     const SkyColors sky = ResolveSkyColors();
     postProcess_->Begin(PostProcessVolume::Blend(), width, height, counters_);
+    if (passTiming_) glFinish();
     const Clock::time_point sceneStart = Clock::now();
     const double beginMs = std::chrono::duration<double, std::milli>(sceneStart - start).count();
 
@@ -108,16 +109,20 @@ void GlRenderer::Draw(int width, int height) {
     skyPass_->Draw(view, sky, counters_);
     blobPass_->Draw(*registry_, view, counters_);
     meshPass_->DrawTransparent(*drawList_, *textures_, counters_);
+    if (passTiming_) glFinish();
     counters_.sceneMs = MsSince(sceneStart);
 
     Clock::time_point passStart = Clock::now();
     particles_->Draw(view, counters_);
+    if (passTiming_) glFinish();
     counters_.particlesMs = MsSince(passStart);
     passStart = Clock::now();
     text_->Draw(view, counters_);
+    if (passTiming_) glFinish();
     counters_.textMs = MsSince(passStart);
     passStart = Clock::now();
     postProcess_->End(view, counters_);
+    if (passTiming_) glFinish();
     counters_.postMs = beginMs + MsSince(passStart);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -53,6 +53,9 @@ public:
     int framesDrawn() const { return framesDrawn_; }
     // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
     void Finish() const;
+    // With it on, each pass waits for the GPU before its time is taken, so that the counters' pass
+    // times hold the drawing itself and not only its submission. For measuring: it stalls the frame.
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
     // GPU copies held now (tests and statistics).
     size_t cachedMeshes() const;
@@ -64,6 +67,7 @@ private:
     std::string renderer_;
     std::string version_;
     int framesDrawn_ = 0;
+    bool passTiming_ = false;
     FrameCounters counters_;
     DrawRegistry* registry_ = nullptr;
     std::unique_ptr<GlMeshCache> meshes_;
