@@ -15,6 +15,7 @@
 #include "engine/render/gl/gl_mesh_pass.h"
 #include "engine/render/gl/gl_particle_pass.h"
 #include "engine/render/gl/gl_post_process.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sky_pass.h"
 #include "engine/render/gl/gl_text_pass.h"
 #include "engine/render/gl/gl_texture_cache.h"
@@ -100,7 +101,12 @@ void GlRenderer::Draw(int width, int height) {
 
     glDepthMask(GL_TRUE);
     glClearColor(sky.bottom.r, sky.bottom.g, sky.bottom.b, 1.0f);
-    glClearDepthf(1.0f);
+    // glClearDepthf is ES and GL 4.1; a 3.3 core context has only the double one.
+    if (GlIsEs()) {
+        glClearDepthf(1.0f);
+    } else {
+        glClearDepth(1.0);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     drawList_->Build(*registry_, view, *meshes_, counters_);
