@@ -118,6 +118,10 @@ void GlRenderer::Draw(int width, int height) {
     if (passTiming_) glFinish();
     counters_.sceneMs = MsSince(sceneStart);
 
+    // The particles and the text test against the scene's depth and leave it as it is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     Clock::time_point passStart = Clock::now();
     particles_->Draw(view, counters_);
     if (passTiming_) glFinish();
@@ -131,10 +135,16 @@ void GlRenderer::Draw(int width, int height) {
     if (passTiming_) glFinish();
     counters_.postMs = beginMs + MsSince(passStart);
 
+    // What is drawn after the scene (the interface) starts from GL's own defaults.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glUseProgram(0);
     ++framesDrawn_;
     if (framesDrawn_ % kSweepIntervalFrames == 0) SweepCaches();
 }
