@@ -76,8 +76,8 @@ void GlRenderer::Finish() const { glFinish(); }
 size_t GlRenderer::cachedMeshes() const { return meshes_->size(); }
 size_t GlRenderer::cachedTextures() const { return textures_->size(); }
 
-int GlRenderer::meshUploads(const void* mesh) const {
-    const GlMesh* entry = meshes_->Find(static_cast<const Mesh*>(mesh));
+int GlRenderer::meshUploads(const Mesh* mesh) const {
+    const GlMesh* entry = meshes_->Find(mesh);
     return entry ? entry->uploads : 0;
 }
 

@@ -25,6 +25,7 @@ class GlPostProcess;
 class GlSkyPass;
 class GlTextPass;
 class GlTextureCache;
+struct Mesh;
 
 // A clear afternoon blue, for scenes that set no sky of their own.
 inline constexpr Color kDefaultSkyColor{126.0f / 255.0f, 200.0f / 255.0f, 242.0f / 255.0f, 1.0f};
@@ -61,7 +62,7 @@ public:
     size_t cachedMeshes() const;
     size_t cachedTextures() const;
     // How often the mesh's GPU copy has been uploaded; 0 when it has none.
-    int meshUploads(const void* mesh) const;
+    int meshUploads(const Mesh* mesh) const;
 
 private:
     std::string renderer_;
