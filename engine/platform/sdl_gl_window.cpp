@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_gl_window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
 
@@ -146,6 +148,17 @@ bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool m
         why = SDL_GetError();
         SDL_DestroyWindow(window);
         return false;
+    }
+    // A rasteriser on the CPU pays for every sample of every pixel: there multisampling roughly doubles
+    // the frame, so the picture goes without it.
+    if (msaa) {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        if (name && IsSoftwareRendererName(reinterpret_cast<const char*>(name))) {
+            why = "multisampling is left off on a software rasteriser";
+            SDL_GL_DeleteContext(context);
+            SDL_DestroyWindow(window);
+            return false;
+        }
     }
     window_ = window;
     glContext_ = context;

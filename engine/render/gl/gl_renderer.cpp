@@ -64,12 +64,14 @@ GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(G
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::IsSoftware() const {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"}) {
-        if (renderer_.find(name) != std::string::npos) return true;
+bool IsSoftwareRendererName(const std::string& name) {
+    for (const char* part : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+        if (name.find(part) != std::string::npos) return true;
     }
     return false;
 }
+
+bool GlRenderer::IsSoftware() const { return IsSoftwareRendererName(renderer_); }
 
 void GlRenderer::Finish() const { glFinish(); }
 

@@ -82,6 +82,9 @@ private:
     std::unique_ptr<GlPostProcess> postProcess_;
 };
 
+// True for the names Mesa's rasterisers on the CPU give as GL_RENDERER.
+bool IsSoftwareRendererName(const std::string& name);
+
 // Reads the back buffer's pixels as RGBA8, rows from the top down (the order of picture files; GL's own
 // origin is the bottom-left). `out` is resized to width × height × 4.
 void ReadFramePixels(int width, int height, std::vector<uint8_t>& out);
