@@ -197,7 +197,7 @@ int RunGame(const ParseResult& parsed) {
         }
         if (options.frameStats) {
             const std::string stats =
-                window ? window->frameStats().Describe()
+                window ? window->DescribeFrames()
                        : headless->frameStats().Describe("frames run (headless, none drawn)");
             std::printf("%s\n", stats.c_str());
             std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_window_platform.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -24,8 +25,7 @@ void SdlWindowPlatform::Attach() {
     attached_ = true;
     Application& app = Application::Checked();
     renderer_ = &app.System<GlRenderer>();
-    app.AddHook(
-        FramePhase::Render, [this] { renderer_->Draw(drawableWidth_, drawableHeight_); }, "GlRenderer.Draw");
+    app.AddHook(FramePhase::Render, [this] { DrawFrame(); }, "GlRenderer.Draw");
     // Mesa's CPU rasterisers and the offscreen driver accept a swap interval and still return at once.
     const bool realVsync =
         window_->vsyncAccepted() && !renderer_->IsSoftware() && window_->videoDriver() != "offscreen";
@@ -34,6 +34,38 @@ void SdlWindowPlatform::Attach() {
               window_->videoDriver(), window_->contextDescription(), renderer_->rendererName(),
               renderer_->versionName(),
               virtualClock() ? "virtual clock" : (pacesItself_ ? "paced by the game's clock" : "vsync"));
+}
+
+void SdlWindowPlatform::DrawFrame() {
+    renderer_->Draw(drawableWidth_, drawableHeight_);
+    const FrameCounters& c = renderer_->counters();
+    RenderTotals& t = renderTotals_;
+    ++t.frames;
+    t.drawCalls += c.drawCalls;
+    t.maxDrawCalls = std::max(t.maxDrawCalls, c.drawCalls);
+    t.triangles += c.triangles;
+    t.itemsVisible += c.itemsVisible;
+    t.itemsCulled += c.itemsCulled;
+    if (Time::unscaledTimeAsDouble() > 1.0) t.buffersCreatedLater += c.buffersCreated;
+    t.sceneMs += c.sceneMs;
+    t.particlesMs += c.particlesMs;
+    t.textMs += c.textMs;
+    t.postMs += c.postMs;
+}
+
+std::string SdlWindowPlatform::DescribeFrames() const {
+    std::string text = stats_.Describe();
+    const RenderTotals& t = renderTotals_;
+    if (t.frames == 0) return text;
+    const double n = double(t.frames);
+    text += fmt::format(
+        "\nrenderer per frame: {:.1f} draw calls (most {}), {:.0f} triangles, {:.1f} items drawn, {:.1f} culled; "
+        "CPU ms: scene {:.2f}, particles {:.2f}, text {:.2f}, post {:.2f}; GPU buffers created after the first "
+        "second: {}",
+        double(t.drawCalls) / n, t.maxDrawCalls, double(t.triangles) / n, double(t.itemsVisible) / n,
+        double(t.itemsCulled) / n, t.sceneMs / n, t.particlesMs / n, t.textMs / n, t.postMs / n,
+        t.buffersCreatedLater);
+    return text;
 }
 
 double SdlWindowPlatform::BeginFrame(double frameInterval) {

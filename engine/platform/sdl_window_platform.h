@@ -26,6 +26,19 @@ namespace engine {
 
 class GlRenderer;
 
+// What the renderer's frames cost, summed over the run (for --frame-stats).
+struct RenderTotals {
+    long long frames = 0;
+    long long drawCalls = 0;
+    int maxDrawCalls = 0;
+    long long triangles = 0;
+    long long itemsVisible = 0;
+    long long itemsCulled = 0;
+    // GPU buffers and textures made after the first second of the run, when loading is done.
+    long long buffersCreatedLater = 0;
+    double sceneMs = 0, particlesMs = 0, textMs = 0, postMs = 0;
+};
+
 struct WindowPlatformSettings {
     WindowSettings window;
     // Seconds per frame of a virtual clock; unset for the real one.
@@ -51,6 +64,9 @@ public:
     bool pacesItself() const { return pacesItself_; }
     bool virtualClock() const { return virtualFrameTime_.has_value(); }
     const FrameStats& frameStats() const { return stats_; }
+    const RenderTotals& renderTotals() const { return renderTotals_; }
+    // The frame statistics and, once frames are drawn, what they cost the renderer on average.
+    std::string DescribeFrames() const;
 
     // Writes frame `frame` (as Time::frameCount counts; 0 and 1 are both the first) to `file` as a PNG
     // when it is presented.
@@ -65,11 +81,13 @@ private:
     void SetFocus(bool focused);
     void HandleWindowEvent(const SDL_Event& event);
     void RequestQuit(const char* why);
+    void DrawFrame();
 
     std::unique_ptr<SdlGlWindow> window_;
     SdlInput input_;
     RealClock clock_;
     FrameStats stats_;
+    RenderTotals renderTotals_;
     std::optional<double> virtualFrameTime_;
     GlRenderer* renderer_ = nullptr;
     bool attached_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +64,8 @@ TEST_P(PictureSizes, APictureOfTheAskedSizeDecodesAndShowsTheSky) {
     ASSERT_TRUE(picture.pixels) << "the file does not decode as a picture";
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
-    // Nothing is drawn yet but the sky: every pixel is its colour, the top row as the bottom one.
+    // The boot scene draws nothing but a sky of one colour: every pixel is its colour, the top row as the
+    // bottom one.
     const engine::Color sky = engine::kDefaultSkyColor;
     for (auto [x, y] : {std::pair{0, 0}, {c.width / 2, c.height / 2}, {c.width - 1, c.height - 1}}) {
         const unsigned char* p = picture.At(x, y);
@@ -79,20 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"AskedSize", "--width 120 --height 200 --at-frame 3", 120, 200},
                       PictureCase{"PortraitDefault", "--at-frame 2", 540, 960},
                       PictureCase{"OneSideKeepsNineBySixteen", "--width 90 --at-frame 2", 90, 160},
-                      PictureCase{"Headless", "--headless --width 64 --height 100 --at-frame 5", 64, 100}),
+                      PictureCase{"Headless", "--headless --width 64 --height 100 --at-frame 3", 64, 100}),
     [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.label); });
 
-TEST_F(WindowPicture, TheClearIsTheLoadedLevelsOwnSky) {
-    // The second level, whose sky's top is #86B9F0 in its file.
+TEST_F(WindowPicture, TheSkyIsTheLoadedLevelsOwn) {
+    // The second level, whose sky runs from #FBE3C0 at the horizon to #86B9F0 overhead in its file; the
+    // default sky (#7EC8F2) lies outside that range.
     app_test::SeedStore(dataDir / "data", 1, R"({"levels":[0,1,2,3,4,5,6,7]})");
     WindowRun run = Shoot("shot.png", "--headless --width 36 --height 64 --at-frame 60");
     ASSERT_EQ(run.status, 0) << run.output;
     Picture picture = Decode(dataDir / "shot.png");
     ASSERT_TRUE(picture.pixels);
-    const unsigned char* p = picture.At(18, 32);
-    EXPECT_NEAR(p[0], 0x86, 2);
-    EXPECT_NEAR(p[1], 0xB9, 2);
-    EXPECT_NEAR(p[2], 0xF0, 2);
+    const unsigned char* p = picture.At(18, 0);
+    const int horizon[3] = {0xFB, 0xE3, 0xC0};
+    const int overhead[3] = {0x86, 0xB9, 0xF0};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(p[c], std::min(horizon[c], overhead[c]) - 2) << "channel " << c;
+        EXPECT_LE(p[c], std::max(horizon[c], overhead[c]) + 2) << "channel " << c;
+    }
 }
 
 TEST_F(WindowPicture, TheSameSeedGivesTheSamePictureOnTheVirtualClock) {

@@ -3,9 +3,22 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/errors.h"
+#include "engine/render/draw_registry.h"
+#include "engine/render/gl/gl_blob_shadow_pass.h"
+#include "engine/render/gl/gl_draw_list.h"
+#include "engine/render/gl/gl_frame_setup.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_mesh_pass.h"
+#include "engine/render/gl/gl_particle_pass.h"
+#include "engine/render/gl/gl_post_process.h"
+#include "engine/render/gl/gl_sky_pass.h"
+#include "engine/render/gl/gl_text_pass.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
@@ -15,6 +28,12 @@ namespace {
 std::string GlString(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -29,7 +48,20 @@ Color SkyClearColor() {
 
 GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(GL_VERSION)) {
     if (renderer_.empty()) throw InvalidOperationError("the renderer needs a current GL context");
+    Application& app = Application::Checked();
+    registry_ = &app.System<DrawRegistry>();
+    meshes_ = std::make_unique<GlMeshCache>();
+    textures_ = std::make_unique<GlTextureCache>();
+    drawList_ = std::make_unique<GlDrawList>();
+    meshPass_ = std::make_unique<GlMeshPass>();
+    skyPass_ = std::make_unique<GlSkyPass>();
+    blobPass_ = std::make_unique<GlBlobShadowPass>();
+    particles_ = std::make_unique<GlParticlePass>();
+    text_ = std::make_unique<GlTextPass>();
+    postProcess_ = std::make_unique<GlPostProcess>();
 }
+
+GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::IsSoftware() const {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software"}) {
@@ -38,13 +70,62 @@ bool GlRenderer::IsSoftware() const {
     return false;
 }
 
+void GlRenderer::Finish() const { glFinish(); }
+
+size_t GlRenderer::cachedMeshes() const { return meshes_->size(); }
+size_t GlRenderer::cachedTextures() const { return textures_->size(); }
+
+int GlRenderer::meshUploads(const void* mesh) const {
+    const GlMesh* entry = meshes_->Find(static_cast<const Mesh*>(mesh));
+    return entry ? entry->uploads : 0;
+}
+
+void GlRenderer::SweepCaches() {
+    meshes_->Sweep();
+    textures_->Sweep();
+}
+
 void GlRenderer::Draw(int width, int height) {
-    const Color sky = SkyClearColor();
-    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    counters_.Reset();
+    const Clock::time_point start = Clock::now();
+
+    const FrameView view = MakeFrameView(width, height);
+    const SkyColors sky = ResolveSkyColors();
+    postProcess_->Begin(PostProcessVolume::Blend(), width, height, counters_);
+    const Clock::time_point sceneStart = Clock::now();
+    const double beginMs = std::chrono::duration<double, std::milli>(sceneStart - start).count();
+
     glDepthMask(GL_TRUE);
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClearColor(sky.bottom.r, sky.bottom.g, sky.bottom.b, 1.0f);
+    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    drawList_->Build(*registry_, view, *meshes_, counters_);
+    meshPass_->Prepare(*drawList_, view, counters_);
+    meshPass_->DrawOpaque(*drawList_, *textures_, counters_);
+    skyPass_->Draw(view, sky, counters_);
+    blobPass_->Draw(*registry_, view, counters_);
+    meshPass_->DrawTransparent(*drawList_, *textures_, counters_);
+    counters_.sceneMs = MsSince(sceneStart);
+
+    Clock::time_point passStart = Clock::now();
+    particles_->Draw(view, counters_);
+    counters_.particlesMs = MsSince(passStart);
+    passStart = Clock::now();
+    text_->Draw(view, counters_);
+    counters_.textMs = MsSince(passStart);
+    passStart = Clock::now();
+    postProcess_->End(view, counters_);
+    counters_.postMs = beginMs + MsSince(passStart);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     ++framesDrawn_;
+    if (framesDrawn_ % kSweepIntervalFrames == 0) SweepCaches();
 }
 
 void ReadFramePixels(int width, int height, std::vector<uint8_t>& out) {

@@ -1,30 +1,49 @@
 #pragma once
 // GlRenderer: the application system that draws each frame into the window's GL context. The window
-// platform installs it once its context is current; headless runs have none and pay nothing. For now a
-// frame is the active scene's sky colour; the scene and the interface are drawn in Draw once they come.
+// platform installs it once its context is current; headless runs have none and pay nothing. A frame
+// is the view of Camera::main(): the opaque mesh items of the DrawRegistry, the sky's gradient behind
+// them, the blob shadows, the transparent items, then the particles and the world text, all inside
+// the post-processing's Begin and End.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/math/color.h"
+#include "engine/render/gl/renderer.h"
 
 namespace engine {
+
+class DrawRegistry;
+class GlBlobShadowPass;
+class GlDrawList;
+class GlMeshCache;
+class GlMeshPass;
+class GlParticlePass;
+class GlPostProcess;
+class GlSkyPass;
+class GlTextPass;
+class GlTextureCache;
 
 // A clear afternoon blue, for scenes that set no sky of their own.
 inline constexpr Color kDefaultSkyColor{126.0f / 255.0f, 200.0f / 255.0f, 242.0f / 255.0f, 1.0f};
 
-// The colour behind everything: the top of the active scene's sky, its main colour when it has no
-// gradient, else kDefaultSkyColor.
+// The top of the active scene's sky, its main colour when it has no gradient, else kDefaultSkyColor.
 Color SkyClearColor();
 
-class GlRenderer final : public ApplicationSystem {
+class GlRenderer final : public ApplicationSystem, public Renderer {
 public:
-    // Needs a current GL context (3.3 core or ES 3.0).
-    GlRenderer();
+    // Every this many frames the caches let go of what their owners have freed.
+    static constexpr int kSweepIntervalFrames = 180;
 
-    // Draws the frame into the default framebuffer of `width` × `height` pixels.
-    void Draw(int width, int height);
+    // Needs a current GL context (3.3 core or ES 3.0). Makes the application's DrawRegistry.
+    GlRenderer();
+    ~GlRenderer() override;
+
+    void Draw(int width, int height) override;
+    const FrameCounters& counters() const override { return counters_; }
+    void SweepCaches() override;
 
     // GL_RENDERER and GL_VERSION, as the driver names them.
     const std::string& rendererName() const { return renderer_; }
@@ -32,11 +51,30 @@ public:
     // True for Mesa's rasterisers on the CPU, which have no vertical sync to wait for.
     bool IsSoftware() const;
     int framesDrawn() const { return framesDrawn_; }
+    // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
+    void Finish() const;
+
+    // GPU copies held now (tests and statistics).
+    size_t cachedMeshes() const;
+    size_t cachedTextures() const;
+    // How often the mesh's GPU copy has been uploaded; 0 when it has none.
+    int meshUploads(const void* mesh) const;
 
 private:
     std::string renderer_;
     std::string version_;
     int framesDrawn_ = 0;
+    FrameCounters counters_;
+    DrawRegistry* registry_ = nullptr;
+    std::unique_ptr<GlMeshCache> meshes_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlDrawList> drawList_;
+    std::unique_ptr<GlMeshPass> meshPass_;
+    std::unique_ptr<GlSkyPass> skyPass_;
+    std::unique_ptr<GlBlobShadowPass> blobPass_;
+    std::unique_ptr<GlParticlePass> particles_;
+    std::unique_ptr<GlTextPass> text_;
+    std::unique_ptr<GlPostProcess> postProcess_;
 };
 
 // Reads the back buffer's pixels as RGBA8, rows from the top down (the order of picture files; GL's own

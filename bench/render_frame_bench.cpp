@@ -1,0 +1,123 @@
+// Frames of a running race drawn by the real renderer on Mesa's CPU rasteriser (SDL's offscreen
+// driver): the level as the game builds it, the built-in driver racing through the real input path,
+// on the virtual clock so that nothing waits. Each iteration is one frame, timed from its start until
+// the rasteriser has finished it. Budgets: median below 16.7 ms and 99th percentile below 25 ms at
+// 540x960 on two rasteriser threads and at 720x1280 on four, at most 150 draw calls, no GPU buffer
+// created per frame in the running race and no heap allocation in the renderer after the first second.
+//
+// The rasteriser reads its thread count when it starts: run one size per process
+// (--benchmark_filter=RaceFrame/540 or /720) for figures that hold the thread count asked for.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/autopilot.h"
+#include "engine/assets/assets.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/frame_stats.h"
+#include "engine/platform/sdl_window_platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "game/content/content.h"
+#include "game/core/game_classes_references.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void RaceFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
+    {
+        engine::WindowPlatformSettings settings;
+        settings.window.width = width;
+        settings.window.height = width * 16 / 9;
+        settings.virtualFrameTime = 1.0 / 60.0;
+        std::unique_ptr<engine::SdlWindowPlatform> platform;
+        try {
+            platform = std::make_unique<engine::SdlWindowPlatform>(settings);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        engine::SdlWindowPlatform& window = *platform;
+        engine::Application app(std::move(platform));
+        game::content::RegisterAll();
+        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
+        app::Autopilot autopilot(app::AutopilotMode::Racing);
+        app.AddHook(engine::FramePhase::AfterLateUpdate, [&] { autopilot.Tick(); }, "bench.autopilot");
+        for (int frame = 0; frame < 600 && !GameClassesReferences::Instance; ++frame) app.RunFrame();
+        // The first seconds of the race bring every cache, pool and list to its size.
+        app.RunFrames(120);
+        engine::GlRenderer& renderer = *window.renderer();
+
+        std::vector<double> frameMs;
+        frameMs.reserve(4096);
+        long long drawCalls = 0, buffersCreated = 0, triangles = 0;
+        int maxDrawCalls = 0;
+        double sceneMs = 0, particlesMs = 0, textMs = 0, postMs = 0;
+        {
+            bench_support::AllocationCounter allocations(state);
+            for (auto _ : state) {
+                const Clock::time_point start = Clock::now();
+                app.RunFrame();
+                renderer.Finish();
+                frameMs.push_back(MsBetween(start, Clock::now()));
+                const engine::FrameCounters& c = renderer.counters();
+                drawCalls += c.drawCalls;
+                maxDrawCalls = std::max(maxDrawCalls, c.drawCalls);
+                buffersCreated += c.buffersCreated;
+                triangles += c.triangles;
+                sceneMs += c.sceneMs;
+                particlesMs += c.particlesMs;
+                textMs += c.textMs;
+                postMs += c.postMs;
+            }
+        }
+        const double n = double(frameMs.size() ? frameMs.size() : 1);
+        state.counters["median_ms"] = engine::FrameStats::Percentile(frameMs, 50.0);
+        state.counters["p99_ms"] = engine::FrameStats::Percentile(frameMs, 99.0);
+        state.counters["draw_calls"] = double(drawCalls) / n;
+        state.counters["draw_calls_max"] = maxDrawCalls;
+        state.counters["triangles"] = double(triangles) / n;
+        state.counters["buffers_per_frame"] = double(buffersCreated) / n;
+        // CPU time of each pass as the renderer submits it; the rasteriser's own work lands in the
+        // frame's end (the swap and the finish).
+        state.counters["scene_ms"] = sceneMs / n;
+        state.counters["particles_ms"] = particlesMs / n;
+        state.counters["text_ms"] = textMs / n;
+        state.counters["post_ms"] = postMs / n;
+
+        // The renderer alone, in the same race: frames drawn again without the game's update.
+        const long before = bench_support::AllocationCount();
+        constexpr int kRendererFrames = 60;
+        for (int i = 0; i < kRendererFrames; ++i) renderer.Draw(width, width * 16 / 9);
+        renderer.Finish();
+        state.counters["renderer_allocs_per_frame"] =
+            double(bench_support::AllocationCount() - before) / kRendererFrames;
+    }
+    engine::Assets::Install(nullptr);
+    engine::Prefs::Uninstall();
+}
+BENCHMARK(RaceFrame)->Args({540, 2})->Args({720, 4})->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

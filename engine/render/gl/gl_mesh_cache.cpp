@@ -1,0 +1,180 @@
+#include "engine/render/gl/gl_mesh_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Interleaved: position, normal, uv as floats, colour as normalised bytes.
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 36);
+
+uint8_t ColorByte(float value) {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 1.0f) return 255;
+    return static_cast<uint8_t>(value * 255.0f + 0.5f);
+}
+
+void DescribeVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(kAttribNormal);
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
+    // The per-instance attributes read the instance buffer, which each draw points them at.
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(kAttribModel0 + i);
+        glVertexAttribDivisor(kAttribModel0 + i, 1);
+    }
+}
+
+}  // namespace
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [mesh, entry] : entries_) Free(entry);
+}
+
+const GlMesh* GlMeshCache::Find(const Mesh* mesh) const {
+    auto it = entries_.find(mesh);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+const GlMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t revision,
+                               FrameCounters& counters) {
+    if (!mesh) return nullptr;
+    auto [it, added] = entries_.try_emplace(mesh.get());
+    GlMesh& entry = it->second;
+    // An expired owner means another mesh now lives at the same address.
+    const bool stale = !added && (entry.dynamic || entry.owner.expired() || entry.revision != revision);
+    if (added || stale) {
+        entry.owner = mesh;
+        entry.dynamic = false;
+        entry.revision = revision;
+        Upload(entry, *mesh, counters);
+    }
+    entry.usedSinceSweep = true;
+    return entry.vertexCount > 0 ? &entry : nullptr;
+}
+
+const GlMesh* GlMeshCache::GetDynamic(const Mesh& mesh, uint64_t revision, FrameCounters& counters) {
+    auto [it, added] = entries_.try_emplace(&mesh);
+    GlMesh& entry = it->second;
+    const bool stale = !added && (!entry.dynamic || entry.revision != revision ||
+                                  entry.vertexCount != mesh.vertexCount() || entry.indexCount != mesh.indices.size());
+    if (added || stale) {
+        entry.owner.reset();
+        entry.dynamic = true;
+        entry.revision = revision;
+        Upload(entry, mesh, counters);
+    }
+    entry.usedSinceSweep = true;
+    return entry.vertexCount > 0 && entry.indexCount > 0 ? &entry : nullptr;
+}
+
+void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counters) {
+    const size_t vertices = mesh.positions.size();
+    const size_t indices = mesh.indices.size();
+    staging_.resize(vertices * sizeof(PackedVertex));
+    auto* out = reinterpret_cast<PackedVertex*>(staging_.data());
+    const bool hasNormals = mesh.normals.size() == vertices;
+    const bool hasUvs = mesh.uvs.size() == vertices;
+    const bool hasColors = mesh.colors.size() == vertices;
+    for (size_t i = 0; i < vertices; ++i) {
+        PackedVertex& v = out[i];
+        const Vec3& p = mesh.positions[i];
+        v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+        const Vec3 n = hasNormals ? mesh.normals[i] : Vec3(0, 1, 0);
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        const Vec2 uv = hasUvs ? mesh.uvs[i] : Vec2(0.0f);
+        v.uv[0] = uv.x, v.uv[1] = uv.y;
+        const Color c = hasColors ? mesh.colors[i] : Color::white();
+        v.color[0] = ColorByte(c.r), v.color[1] = ColorByte(c.g), v.color[2] = ColorByte(c.b), v.color[3] = ColorByte(c.a);
+    }
+
+    if (entry.vao == 0) {
+        glGenVertexArrays(1, &entry.vao);
+        glGenBuffers(1, &entry.vertexBuffer);
+        glGenBuffers(1, &entry.indexBuffer);
+        counters.buffersCreated += 2;
+        glBindVertexArray(entry.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
+        DescribeVertexLayout();
+    } else {
+        glBindVertexArray(entry.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+    }
+    const GLenum usage = entry.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    // A changing mesh keeps its storage while it fits; it grows with room to spare.
+    if (vertices > entry.vertexCapacity || !entry.dynamic) {
+        entry.vertexCapacity = entry.dynamic ? std::max(vertices + vertices / 2, size_t(64)) : vertices;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(entry.vertexCapacity * sizeof(PackedVertex)), nullptr,
+                     usage);
+        if (entry.uploads > 0) ++counters.buffersCreated;
+    }
+    if (vertices > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size()), staging_.data());
+    }
+    if (indices > entry.indexCapacity || !entry.dynamic) {
+        entry.indexCapacity = entry.dynamic ? std::max(indices + indices / 2, size_t(96)) : indices;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(entry.indexCapacity * sizeof(uint32_t)),
+                     nullptr, usage);
+        if (entry.uploads > 0) ++counters.buffersCreated;
+    }
+    if (indices > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices * sizeof(uint32_t)),
+                        mesh.indices.data());
+    }
+    glBindVertexArray(0);
+
+    entry.vertexCount = static_cast<uint32_t>(vertices);
+    entry.indexCount = static_cast<uint32_t>(indices);
+    entry.bounds = mesh.CalculateBounds();
+    entry.subMeshes.clear();
+    for (int i = 0; i < mesh.subMeshCount(); ++i) {
+        SubMesh sub = mesh.subMesh(i);
+        // A range beyond the indices draws what is there and no more.
+        sub.indexStart = std::min<uint32_t>(sub.indexStart, entry.indexCount);
+        sub.indexCount = std::min<uint32_t>(sub.indexCount, entry.indexCount - sub.indexStart);
+        entry.subMeshes.push_back(sub);
+    }
+    ++entry.uploads;
+}
+
+void GlMeshCache::Free(GlMesh& entry) {
+    if (entry.vao) glDeleteVertexArrays(1, &entry.vao);
+    if (entry.vertexBuffer) glDeleteBuffers(1, &entry.vertexBuffer);
+    if (entry.indexBuffer) glDeleteBuffers(1, &entry.indexBuffer);
+    entry.vao = entry.vertexBuffer = entry.indexBuffer = 0;
+}
+
+void GlMeshCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        GlMesh& entry = it->second;
+        const bool gone = entry.dynamic ? !entry.usedSinceSweep : entry.owner.expired();
+        if (gone) {
+            Free(entry);
+            it = entries_.erase(it);
+        } else {
+            entry.usedSinceSweep = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
