@@ -41,6 +41,7 @@ using engine::GameObject;
 // Grass on either side of the road before the barrier, and how far the bed lies below the road's top.
 constexpr float kShoulder = 5.0f;
 constexpr float kBedBelowRoad = 0.04f;
+constexpr float kVergeBelowBed = 0.16f;
 using engine::SplineComputer;
 using engine::SplineSample;
 using engine::Vec3;
@@ -155,9 +156,13 @@ void BuildTrackLook(GameObject& root, engine::PathGenerator& surface, engine::Pa
     road.SetSource(&surface);
     road.SetMaterials({asphalt});
 
-    // The shoulder is a shade darker than the ground around it, so that the road's edge reads.
+    // The shoulder is a shade darker than the ground around it, so that the road's edge reads. It is
+    // drawn a little below the bed the cars ride on (which lies too close under the road's top to be
+    // told apart in the distance): its renderer stands lower than the ribbon's own object.
+    GameObject& verge = shoulder.gameObject().CreateChild("Look");
+    verge.transform().SetLocalPosition(Vec3(0.0f, -kVergeBelowBed, 0.0f));
     auto grass = LitMaterial("RoadShoulder", engine::Color(0.84f, 0.84f, 0.84f, 1.0f));
-    auto& bed = shoulder.gameObject().AddComponent<engine::MeshRenderer>();
+    auto& bed = verge.AddComponent<engine::MeshRenderer>();
     bed.SetSource(&shoulder);
     bed.SetMaterials({grass});
 
@@ -183,7 +188,7 @@ void BuildLighting(GameObject& environment, const SplineComputer& track, const L
     sun.transform().SetRotation(engine::Quaternion::LookRotation(travel, forward));
     auto& light = sun.AddComponent<engine::SceneLighting>();
     light.sunColor = engine::Color(1.0f, 0.94f, 0.82f, 1.0f);
-    light.sunIntensity = 1.05f;
+    light.sunIntensity = 0.8f;
     light.fogStart = 150.0f;
     light.fogEnd = 620.0f;
     LightBySky(light, file.sky.top, file.sky.bottom, file.ground.color);

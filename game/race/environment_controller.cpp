@@ -21,11 +21,12 @@ void EnvironmentController::Initialize() {
 }
 
 void LightBySky(engine::SceneLighting& light, engine::Color top, engine::Color bottom, engine::Color ground) {
-    light.ambientSky = engine::Color::Lerp(top, bottom, 0.35f);
+    // The sun adds the rest: together they light a face turned to both at about full colour.
+    light.ambientSky = engine::Color::Lerp(top, bottom, 0.35f) * 0.5f;
     light.ambientSky.a = 1.0f;
     // The ground bounces a dim share of its own colour, warmed by the horizon's light.
-    engine::Color below = engine::Color::Lerp(ground, bottom, 0.3f) * 0.55f;
-    const engine::Color floor(0.12f, 0.13f, 0.16f, 1.0f);
+    engine::Color below = engine::Color::Lerp(ground, bottom, 0.3f) * 0.35f;
+    const engine::Color floor(0.1f, 0.11f, 0.14f, 1.0f);
     below = engine::Color(std::max(below.r, floor.r), std::max(below.g, floor.g), std::max(below.b, floor.b), 1.0f);
     light.ambientGround = below;
     light.fog = true;

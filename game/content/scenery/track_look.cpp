@@ -125,8 +125,8 @@ std::shared_ptr<const engine::Mesh> BarrierMesh(const engine::SplineComputer& tr
                 mesh.Quad(a1, b1, d1, c1, Color::Lerp(color, Color::white(), 0.12f), inside);
                 mesh.Quad(c1, d1, d0, c0, color, inside);
                 // The footing: a dark strip on the bed in front of the wall.
-                const Vec3 f0 = corner(previous, -kFootingWidth, 0.015f), f1 = corner(sample, -kFootingWidth, 0.015f);
-                const Vec3 g0 = corner(previous, 0.0f, 0.015f), g1 = corner(sample, 0.0f, 0.015f);
+                const Vec3 f0 = corner(previous, -kFootingWidth, -0.17f), f1 = corner(sample, -kFootingWidth, -0.17f);
+                const Vec3 g0 = corner(previous, 0.0f, -0.17f), g1 = corner(sample, 0.0f, -0.17f);
                 mesh.Quad(f0, f1, g1, g0, kFooting, (f0 + g1) * 0.5f - sample.up);
             }
             open = true;

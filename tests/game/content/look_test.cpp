@@ -85,7 +85,7 @@ protected:
 TEST_P(LevelLookTest, RoadBedBarriersGroundAndEveryPropAreDrawn) {
     const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + GetParam());
     GameObject& root = Build(GetParam());
-    for (const char* path : {"Road", "RoadBed"}) {
+    for (const char* path : {"Road", "RoadBed/Look"}) {
         auto* renderer = root.FindChild(path)->GetComponent<MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << path;
         uint64_t revision = 0;
