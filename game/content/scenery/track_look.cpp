@@ -20,8 +20,8 @@ constexpr float kBarrierHeight = 1.0f;
 constexpr float kBarrierDepth = 0.7f;
 constexpr float kFootingWidth = 2.2f;
 constexpr float kBlockLength = 3.0f;
-// Turn rate, radians per unit, above which a stretch counts as a curve (a radius below ~90 units).
-constexpr float kCurveRate = 1.0f / 90.0f;
+// Turn rate, radians per unit, above which a stretch counts as a curve (a radius below ~550 units: the tracks sweep in wide arcs).
+constexpr float kCurveRate = 1.0f / 550.0f;
 
 constexpr Color kCurveRed{0.86f, 0.16f, 0.14f, 1.0f};
 constexpr Color kCurveWhite{0.96f, 0.96f, 0.96f, 1.0f};

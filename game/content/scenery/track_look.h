@@ -23,8 +23,8 @@ engine::TextureRef AsphaltTexture();
 // another stretch of the track comes nearer than the wall would stand (the colliders do the same).
 std::shared_ptr<const engine::Mesh> BarrierMesh(const engine::SplineComputer& track, float halfWidth);
 
-// Whether the track turns fast at this sample (its heading changes by more than about a degree every
-// two units around it).
+// Whether the track turns fast at this sample (its heading changes by more than a degree every ten
+// units around it).
 bool IsCurve(const engine::SplineComputer& track, int sample);
 
 }  // namespace game::content::scenery

@@ -162,6 +162,16 @@ TEST_P(LevelLookTest, TheSkyAndTheLightTakeTheLevelsColours) {
     EXPECT_GT(glm::dot(sun, start.right), 0.1f);
 }
 
+TEST_P(LevelLookTest, SomeOfTheTrackIsMarkedAsCurvesAndSomeAsStraights) {
+    GameObject& root = Build(GetParam());
+    const engine::SplineComputer& track = *root.GetComponentInChildren<engine::SplineComputer>();
+    int curves = 0;
+    for (int i = 0; i < track.sampleCount(); ++i) curves += game::content::scenery::IsCurve(track, i) ? 1 : 0;
+    const double share = static_cast<double>(curves) / track.sampleCount();
+    EXPECT_GT(share, 0.1) << GetParam() << ": " << share << " of it curves";
+    EXPECT_LT(share, 0.97) << GetParam() << ": " << share << " of it curves";
+}
+
 TEST_P(LevelLookTest, ARaceDrawsWithinTheBudgetOfBatches) {
     GameObject& root = Build(GetParam());
     // Everything but the particles and text, which draw in a handful of batches of their own.
