@@ -13,9 +13,10 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// Beside the bed the ground lies this far below its lowest edge, and from there it slopes down to the
-// level's lowest ground over this many units.
-constexpr float kBelowBed = 0.7f;
+// Beside the bed the ground lies this far below its lowest edge (where the ground's collider lies under a
+// flat track, so that a car that leaves the road's end stands on the ground it sees), and from there it
+// slopes down to the level's lowest ground over this many units.
+constexpr float kBelowBed = 1.5f;
 constexpr float kSlope = 110.0f;
 // The level's lowest ground: this far below the lowest stretch of road (where the collider's top is).
 constexpr float kBaseBelowRoad = 1.5f;

@@ -19,6 +19,7 @@ using engine::Vec3;
 constexpr float kBarrierHeight = 1.0f;
 constexpr float kBarrierDepth = 0.7f;
 constexpr float kFootingWidth = 2.2f;
+constexpr float kOuterDepth = 1.7f;
 constexpr float kBlockLength = 3.0f;
 // Turn rate, radians per unit, above which a stretch counts as a curve (a radius below ~550 units: the tracks sweep in wide arcs).
 constexpr float kCurveRate = 1.0f / 550.0f;
@@ -120,7 +121,8 @@ std::shared_ptr<const engine::Mesh> BarrierMesh(const engine::SplineComputer& tr
                 const Vec3 b0 = corner(sample, 0.0f, -0.3f), b1 = corner(sample, 0.0f, kBarrierHeight);
                 const Vec3 c1 = corner(previous, kBarrierDepth, kBarrierHeight);
                 const Vec3 d1 = corner(sample, kBarrierDepth, kBarrierHeight);
-                const Vec3 c0 = corner(previous, kBarrierDepth, -0.6f), d0 = corner(sample, kBarrierDepth, -0.6f);
+                // The outer face reaches down to the ground beside the bed.
+                const Vec3 c0 = corner(previous, kBarrierDepth, -kOuterDepth), d0 = corner(sample, kBarrierDepth, -kOuterDepth);
                 mesh.Quad(a0, b0, b1, a1, color, inside);
                 mesh.Quad(a1, b1, d1, c1, Color::Lerp(color, Color::white(), 0.12f), inside);
                 mesh.Quad(c1, d1, d0, c0, color, inside);
