@@ -132,6 +132,27 @@ TEST_P(LevelLookTest, RoadBedBarriersGroundAndEveryPropAreDrawn) {
     EXPECT_LE(kinds.size(), 4u) << "each kind is one shared mesh";
 }
 
+// The drawn ground never shows through the road or its shoulder, on hills and banked curves too.
+TEST_P(LevelLookTest, TheGroundLiesBelowTheRoadAndItsShoulderEverywhere) {
+    const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + GetParam());
+    GameObject& root = Build(GetParam());
+    const engine::SplineComputer& track = *root.FindChild("TrackSpline")->GetComponent<engine::SplineComputer>();
+    const engine::Mesh& land = *root.FindChild("GroundLook")->GetComponent<MeshRenderer>()->mesh;
+    const float bed = file.roadWidth + 5.0f;
+    int checked = 0;
+    for (const Vec3& point : land.positions) {
+        engine::SplineSample nearest;
+        track.Project(point, nearest);
+        const Vec3 off = point - nearest.position;
+        const float across = glm::dot(off, nearest.right);
+        if (std::abs(across) > bed || std::abs(glm::dot(off, nearest.forward)) > 1.0f) continue;
+        const float surface = (nearest.position + nearest.right * across).y;
+        EXPECT_LT(point.y, surface - 0.5f) << GetParam() << " at " << point.x << ", " << point.z;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10) << "the grid has points under the track";
+}
+
 TEST_P(LevelLookTest, TheSkyAndTheLightTakeTheLevelsColours) {
     const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + GetParam());
     GameObject& root = Build(GetParam());
