@@ -100,10 +100,33 @@ void RaceFrame(benchmark::State& state) {
         state.counters["buffers_per_frame"] = double(buffersCreated) / n;
         // CPU time of each pass as the renderer submits it; the rasteriser's own work lands in the
         // frame's end (the swap and the finish).
-        state.counters["scene_ms"] = sceneMs / n;
-        state.counters["particles_ms"] = particlesMs / n;
-        state.counters["text_ms"] = textMs / n;
-        state.counters["post_ms"] = postMs / n;
+        state.counters["submit_scene_ms"] = sceneMs / n;
+        state.counters["submit_particles_ms"] = particlesMs / n;
+        state.counters["submit_text_ms"] = textMs / n;
+        state.counters["submit_post_ms"] = postMs / n;
+
+        // Where a frame's time goes: the same race with every pass waiting for its drawing to end.
+        renderer.SetPassTiming(true);
+        constexpr int kSplitFrames = 120;
+        sceneMs = particlesMs = textMs = postMs = 0;
+        double wholeMs = 0;
+        for (int i = 0; i < kSplitFrames; ++i) {
+            const Clock::time_point start = Clock::now();
+            app.RunFrame();
+            renderer.Finish();
+            wholeMs += MsBetween(start, Clock::now());
+            const engine::FrameCounters& c = renderer.counters();
+            sceneMs += c.sceneMs;
+            particlesMs += c.particlesMs;
+            textMs += c.textMs;
+            postMs += c.postMs;
+        }
+        renderer.SetPassTiming(false);
+        state.counters["split_frame_ms"] = wholeMs / kSplitFrames;
+        state.counters["split_scene_ms"] = sceneMs / kSplitFrames;
+        state.counters["split_particles_ms"] = particlesMs / kSplitFrames;
+        state.counters["split_text_ms"] = textMs / kSplitFrames;
+        state.counters["split_post_ms"] = postMs / kSplitFrames;
 
         // The renderer alone, in the same race: frames drawn again without the game's update.
         const long before = bench_support::AllocationCount();

@@ -98,6 +98,7 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             continue;
         }
         const float depth = glm::dot(world.center() - view.cameraPosition, view.cameraForward);
+        const bool mirrored = glm::determinant(Mat3(model)) < 0.0f;
         for (int i = 0; i < subMeshes && i < slots; ++i) {
             const Material* material = renderer->materials()[static_cast<size_t>(i)].get();
             const SubMesh& sub = mesh->subMeshes[static_cast<size_t>(i)];
@@ -113,6 +114,7 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             const bool textured = material->mainTexture != nullptr;
             item.program = static_cast<DrawProgram>((lit ? 0 : 2) + (textured ? 1 : 0));
             item.transparent = material->isTransparent();
+            item.mirrored = mirrored;
             item.depth = depth;
             item.model = model;
             item.tint = renderer->tint;
@@ -134,6 +136,7 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
             if (a.mesh != b.mesh) return std::less<const GlMesh*>()(a.mesh, b.mesh);
             if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
+            if (a.mirrored != b.mirrored) return b.mirrored;
             if (a.depth != b.depth) return a.depth < b.depth;
         }
         return ia < ib;

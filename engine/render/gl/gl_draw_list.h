@@ -45,15 +45,16 @@ struct DrawItem {
     int renderOrder = 0;
     DrawProgram program = DrawProgram::Lit;
     bool transparent = false;
+    bool mirrored = false;  // a model matrix that turns the winding over (an odd number of negative scales)
     float depth = 0.0f;  // of the world bounds' centre along the camera's forward
     Mat4 model{1.0f};
     Color tint{1, 1, 1, 1};
 };
 
-// Items that one instanced draw can cover: same mesh, sub-mesh and material.
+// Items that one instanced draw can cover: same mesh, sub-mesh, material and winding.
 inline bool SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.material == b.material && a.indexStart == b.indexStart &&
-           a.indexCount == b.indexCount;
+           a.indexCount == b.indexCount && a.mirrored == b.mirrored;
 }
 
 class GlDrawList {

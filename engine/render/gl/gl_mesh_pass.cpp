@@ -88,6 +88,7 @@ void GlMeshPass::DrawRange(const GlDrawList& list, size_t begin, size_t end, GlT
     const Material* material = nullptr;
     const GlMesh* mesh = nullptr;
     int culling = -1;
+    bool mirrored = false;
     int blend = -1;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -138,6 +139,10 @@ void GlMeshPass::DrawRange(const GlDrawList& list, size_t begin, size_t end, GlT
             mesh = item.mesh;
             glBindVertexArray(mesh->vao);
         }
+        if (item.mirrored != mirrored) {
+            mirrored = item.mirrored;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
         // No base instance before GL 4.2 / ES 3.2: the instance attributes point at the run's first one.
         const size_t first = i * sizeof(Instance);
         const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -156,6 +161,7 @@ void GlMeshPass::DrawRange(const GlDrawList& list, size_t begin, size_t end, GlT
     }
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/gl/gl_mesh_pass.h"
 #include "engine/render/gl/gl_particle_pass.h"
 #include "engine/render/gl/gl_post_process.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sky_pass.h"
 #include "engine/render/gl/gl_text_pass.h"
 #include "engine/render/gl/gl_texture_cache.h"
@@ -75,8 +76,8 @@ void GlRenderer::Finish() const { glFinish(); }
 size_t GlRenderer::cachedMeshes() const { return meshes_->size(); }
 size_t GlRenderer::cachedTextures() const { return textures_->size(); }
 
-int GlRenderer::meshUploads(const void* mesh) const {
-    const GlMesh* entry = meshes_->Find(static_cast<const Mesh*>(mesh));
+int GlRenderer::meshUploads(const Mesh* mesh) const {
+    const GlMesh* entry = meshes_->Find(mesh);
     return entry ? entry->uploads : 0;
 }
 
@@ -94,12 +95,18 @@ void GlRenderer::Draw(int width, int height) {
     const FrameView view = MakeFrameView(width, height);
     const SkyColors sky = ResolveSkyColors();
     postProcess_->Begin(PostProcessVolume::Blend(), width, height, counters_);
+    if (passTiming_) glFinish();
     const Clock::time_point sceneStart = Clock::now();
     const double beginMs = std::chrono::duration<double, std::milli>(sceneStart - start).count();
 
     glDepthMask(GL_TRUE);
     glClearColor(sky.bottom.r, sky.bottom.g, sky.bottom.b, 1.0f);
-    glClearDepthf(1.0f);
+    // glClearDepthf is ES and GL 4.1; a 3.3 core context has only the double one.
+    if (GlIsEs()) {
+        glClearDepthf(1.0f);
+    } else {
+        glClearDepth(1.0);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     drawList_->Build(*registry_, view, *meshes_, counters_);
@@ -108,22 +115,36 @@ void GlRenderer::Draw(int width, int height) {
     skyPass_->Draw(view, sky, counters_);
     blobPass_->Draw(*registry_, view, counters_);
     meshPass_->DrawTransparent(*drawList_, *textures_, counters_);
+    if (passTiming_) glFinish();
     counters_.sceneMs = MsSince(sceneStart);
 
+    // The particles and the text test against the scene's depth and leave it as it is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     Clock::time_point passStart = Clock::now();
     particles_->Draw(view, counters_);
+    if (passTiming_) glFinish();
     counters_.particlesMs = MsSince(passStart);
     passStart = Clock::now();
     text_->Draw(view, counters_);
+    if (passTiming_) glFinish();
     counters_.textMs = MsSince(passStart);
     passStart = Clock::now();
     postProcess_->End(view, counters_);
+    if (passTiming_) glFinish();
     counters_.postMs = beginMs + MsSince(passStart);
 
+    // What is drawn after the scene (the interface) starts from GL's own defaults.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glUseProgram(0);
     ++framesDrawn_;
     if (framesDrawn_ % kSweepIntervalFrames == 0) SweepCaches();
 }

@@ -25,6 +25,7 @@ class GlPostProcess;
 class GlSkyPass;
 class GlTextPass;
 class GlTextureCache;
+struct Mesh;
 
 // A clear afternoon blue, for scenes that set no sky of their own.
 inline constexpr Color kDefaultSkyColor{126.0f / 255.0f, 200.0f / 255.0f, 242.0f / 255.0f, 1.0f};
@@ -53,17 +54,21 @@ public:
     int framesDrawn() const { return framesDrawn_; }
     // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
     void Finish() const;
+    // With it on, each pass waits for the GPU before its time is taken, so that the counters' pass
+    // times hold the drawing itself and not only its submission. For measuring: it stalls the frame.
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
     // GPU copies held now (tests and statistics).
     size_t cachedMeshes() const;
     size_t cachedTextures() const;
     // How often the mesh's GPU copy has been uploaded; 0 when it has none.
-    int meshUploads(const void* mesh) const;
+    int meshUploads(const Mesh* mesh) const;
 
 private:
     std::string renderer_;
     std::string version_;
     int framesDrawn_ = 0;
+    bool passTiming_ = false;
     FrameCounters counters_;
     DrawRegistry* registry_ = nullptr;
     std::unique_ptr<GlMeshCache> meshes_;

@@ -8,7 +8,8 @@ namespace engine {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Draws the frame into the default framebuffer of `width` × `height` pixels and leaves it bound.
+    // Draws the frame into the default framebuffer of `width` × `height` pixels and leaves it bound,
+    // with the full viewport and GL's default state (no depth test, culling or blending).
     virtual void Draw(int width, int height) = 0;
     // What the last frame drawn cost.
     virtual const FrameCounters& counters() const = 0;

@@ -100,6 +100,18 @@ TEST_F(GlSceneTest, AMeshFreedByItsOwnerFreesItsGpuCopyAtTheNextSweep) {
     EXPECT_EQ(renderer().cachedTextures(), textures - 1);
 }
 
+TEST_F(GlSceneTest, TheRendererSweepsByItselfEveryFewSeconds) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    engine::MeshRenderer& item = MakeRenderer(std::make_shared<engine::Mesh>(*QuadFacingMinusZ()),
+                                              MakeMaterial(Color::white()), Vec3(0));
+    const engine::Mesh* key = item.mesh.get();
+    DrawFrame();
+    ASSERT_EQ(renderer().meshUploads(key), 1);
+    engine::Object::DestroyImmediate(&item.gameObject());
+    for (int i = 0; i < engine::GlRenderer::kSweepIntervalFrames; ++i) app_->RunFrame();
+    EXPECT_EQ(renderer().meshUploads(key), 0);
+}
+
 TEST_F(GlSceneTest, ADynamicSourceIsUploadedAgainOnlyWhenItsRevisionMoves) {
     MakeCamera({0, 0, -12}, {0, 0, 0});
     engine::GameObject& object = engine::GameObject::Create("Marks");

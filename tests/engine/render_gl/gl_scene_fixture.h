@@ -1,6 +1,6 @@
 #pragma once
 // A real window and GL context on SDL's offscreen driver (Mesa's rasteriser on the CPU), an
-// application running one empty scene on a virtual clock, and helpers to place a camera and meshes
+// application running one empty scene on a virtual clock, and short ways to place a camera and meshes
 // and read back the frame the renderer drew.
 #include <gtest/gtest.h>
 

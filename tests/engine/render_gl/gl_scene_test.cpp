@@ -44,6 +44,7 @@ struct FaceCase {
     float turnDegrees;  // about Y: 0 shows the quad's front to the camera, 180 its back
     bool doubleSided;
     bool drawn;
+    bool mirrored = false;  // scaled by -1 along X: the same face toward the camera, wound the other way
 };
 
 class Faces : public GlSceneTest, public testing::WithParamInterface<FaceCase> {};
@@ -53,7 +54,9 @@ TEST_P(Faces, BackFacesAreCulledUnlessTheMaterialIsDoubleSided) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     engine::MaterialRef material = MakeMaterial(Color::red(), engine::ShadingModel::Unlit);
     material->doubleSided = c.doubleSided;
-    MakeRenderer(QuadFacingMinusZ(), material, Vec3(0), engine::Quaternion::Euler(0, c.turnDegrees, 0));
+    engine::MeshRenderer& quad =
+        MakeRenderer(QuadFacingMinusZ(), material, Vec3(0), engine::Quaternion::Euler(0, c.turnDegrees, 0));
+    if (c.mirrored) quad.transform().SetLocalScale(Vec3(-1, 1, 1));
     DrawFrame();
     const Rgb centre = At(kSize / 2, kSize / 2);
     EXPECT_EQ(Near(centre, Rgb{255, 0, 0}), c.drawn) << centre;
@@ -62,7 +65,9 @@ TEST_P(Faces, BackFacesAreCulledUnlessTheMaterialIsDoubleSided) {
 INSTANTIATE_TEST_SUITE_P(Cases, Faces,
                          testing::Values(FaceCase{"Front", 0, false, true}, FaceCase{"Back", 180, false, false},
                                          FaceCase{"BackDoubleSided", 180, true, true},
-                                         FaceCase{"FrontDoubleSided", 0, true, true}),
+                                         FaceCase{"FrontDoubleSided", 0, true, true},
+                                         FaceCase{"MirroredFront", 0, false, true, true},
+                                         FaceCase{"MirroredBack", 180, false, false, true}),
                          [](const testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.label); });
 
 TEST_F(GlSceneTest, APrimitiveBoxShowsItsOutsideAndHidesItsInside) {
