@@ -94,14 +94,14 @@ std::shared_ptr<const engine::Mesh> GroundMesh(const GroundShape& shape, Color c
     const int rows = std::max(1, static_cast<int>(std::ceil((z1 - z0) / cell)));
     const float dx = (x1 - x0) / static_cast<float>(columns), dz = (z1 - z0) / static_cast<float>(rows);
     auto mesh = std::make_shared<engine::Mesh>();
-    const Color light = Color::Lerp(color, Color(1.0f, 0.98f, 0.85f, 1.0f), 0.22f);
-    const Color dark = Color::Lerp(color, Color(0.05f, 0.12f, 0.08f, 1.0f), 0.22f);
+    const Color light = Color::Lerp(color, Color(1.0f, 0.98f, 0.85f, 1.0f), 0.34f);
+    const Color dark = Color::Lerp(color, Color(0.05f, 0.12f, 0.08f, 1.0f), 0.34f);
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             const float x = x0 + dx * static_cast<float>(c), z = z0 + dz * static_cast<float>(r);
             mesh->positions.emplace_back(x, shape.HeightAt(x, z), z);
             mesh->uvs.emplace_back(x / cell, z / cell);
-            const float p = Patches(x, z, 140.0f, seed);
+            const float p = Patches(x, z, 90.0f, seed);
             Color shade = p > 0.0f ? Color::Lerp(color, light, p) : Color::Lerp(color, dark, -p);
             shade.a = 1.0f;
             mesh->colors.push_back(shade);
