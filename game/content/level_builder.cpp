@@ -141,7 +141,7 @@ void BuildDecoration(GameObject& root, const SplineComputer& track, const LevelF
         if (prop == scenery::Prop::Stand || prop == scenery::Prop::Flag) {
             // Stands face the track (their local -X), flags fly along it.
             const Vec3 toward = -offset / away;
-            turn = glm::degrees(std::atan2(-toward.z, -toward.x)) + rng.Range(-8.0f, 8.0f);
+            turn = glm::degrees(std::atan2(toward.z, -toward.x)) + rng.Range(-8.0f, 8.0f);
         }
         tree.transform().SetRotation(engine::Quaternion::Euler(Vec3(0.0f, turn, 0.0f)));
         Draw(tree, shape.mesh, scenery::PropMaterial());

@@ -25,6 +25,7 @@
 #include "game/content/effect_templates.h"
 #include "game/content/level_file.h"
 #include "game/content/race_templates.h"
+#include "game/content/scenery/props.h"
 #include "game/content/scenery/track_look.h"
 #include "game/race/environment_controller.h"
 #include "game/race/environment_info.h"
@@ -201,6 +202,26 @@ TEST_P(LevelLookTest, ARaceDrawsWithinTheBudgetOfBatches) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLookTest, ::testing::ValuesIn(ShippedLevelNames()),
                          [](const auto& info) { return info.param; });
+
+// The final's stands by the finish turn their seats to the track.
+TEST(FinishLookTest, TheFinalsStandsFaceTheTrack) {
+    testing_support::GameWorld world;
+    engine::Ref<engine::Scene> scene = engine::SceneManager::LoadScene("Level08", engine::LoadSceneMode::Single);
+    GameObject& root = scene->GetRoot(0);
+    const engine::SplineComputer& track = *root.FindChild("TrackSpline")->GetComponent<engine::SplineComputer>();
+    const auto stand = game::content::scenery::Shape(game::content::scenery::Prop::Stand).mesh;
+    int stands = 0;
+    for (MeshRenderer* prop : root.FindChild("Decoration")->GetComponentsInChildren<MeshRenderer>()) {
+        if (prop->mesh != stand) continue;
+        ++stands;
+        const Vec3 at = prop->transform().position();
+        Vec3 toward = track.Project(at).position - at;
+        toward.y = 0.0f;
+        const Vec3 seats = prop->transform().rotation() * Vec3(-1.0f, 0.0f, 0.0f);
+        EXPECT_GT(glm::dot(glm::normalize(toward), seats), 0.95f) << prop->gameObject().name();
+    }
+    EXPECT_GT(stands, 0);
+}
 
 class RaceLookTest : public ::testing::Test {
 protected:
