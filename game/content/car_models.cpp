@@ -1,14 +1,21 @@
 #include "game/content/car_models.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/math/quaternion.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive_meshes.h"
+#include "game/content/scenery/low_poly.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace game::content {
 
@@ -25,124 +32,211 @@ using engine::Vec3;
 constexpr float kWheelRadius = 0.38f;
 constexpr float kLeanDegrees = 28.0f;
 
-// The mesh renderer draws one mesh with one material per slot; the head is its own mesh, so it takes the
-// rider's head slot over whenever someone changes it (an opponent's skin does at initialisation).
-class RiderHeadMaterial : public engine::Behaviour {
-public:
-    engine::Ref<engine::MeshRenderer> rider;
-    engine::Ref<engine::MeshRenderer> head;
+enum class Role { Body, Trim, Glass, Hub };
+constexpr Role kRoles[] = {Role::Body, Role::Trim, Role::Glass, Role::Hub};
 
-protected:
-    void LateUpdate() override {
-        engine::MeshRenderer* from = rider.Get();
-        engine::MeshRenderer* to = head.Get();
-        if (!from || !to || from->materials().size() < 2 || to->materials().empty()) return;
-        if (to->materials()[0] != from->materials()[1]) to->SetMaterial(0, from->materials()[1]);
-    }
+struct BoxPart {
+    Role role;
+    Vec3 size;
+    Vec3 position;
+    Vec3 euler{0.0f};
 };
 
-MaterialRef MakeMaterial(std::string name, Color color) {
-    return std::make_shared<engine::Material>(std::move(name), color);
+// Paints shared by every car that wears the same colour, so that their parts draw instanced. The
+// player's body is its own (it glows); nobody changes a shared paint in place.
+MaterialRef SharedPaint(const std::string& name, Color color) {
+    static std::map<std::tuple<std::string, float, float, float, float>, MaterialRef> paints;
+    const auto key = std::make_tuple(name, color.r, color.g, color.b, color.a);
+    auto it = paints.find(key);
+    if (it == paints.end()) it = paints.emplace(key, std::make_shared<engine::Material>(name, color)).first;
+    return it->second;
 }
 
 struct Palette {
     MaterialRef body, trim, glass, tyre, hub, riderBody, riderHead;
+    const MaterialRef& Of(Role role) const {
+        switch (role) {
+            case Role::Body: return body;
+            case Role::Trim: return trim;
+            case Role::Glass: return glass;
+            case Role::Hub: return hub;
+        }
+        return body;
+    }
 };
 
-Palette MakePalette(const CarLook& look) {
-    return {MakeMaterial("CarBody", look.body),       MakeMaterial("CarTrim", look.trim),
-            MakeMaterial("CarGlass", look.glass),     MakeMaterial("CarTyre", look.tyre),
-            MakeMaterial("CarHub", look.hub),         MakeMaterial("RiderBody", look.riderBody),
-            MakeMaterial("RiderHead", look.riderHead)};
+MaterialRef BodyPaint(const CarLook& look) {
+    if (!look.glow) return SharedPaint("CarBody", look.body);
+    auto paint = std::make_shared<engine::Material>("CarBody", look.body);
+    paint->SetColor(engine::Material::kEmissionColor, look.body * 0.22f);
+    return paint;
 }
 
-engine::MeshRenderer& Part(GameObject& parent, std::string name, std::shared_ptr<const engine::Mesh> mesh,
-                           const MaterialRef& material, Vec3 position, Vec3 euler = Vec3(0.0f)) {
-    GameObject& part = parent.CreateChild(std::move(name));
-    part.transform().SetLocalPositionAndRotation(position, engine::Quaternion::Euler(euler));
-    auto& renderer = part.AddComponent<engine::MeshRenderer>();
+Palette MakePalette(const CarLook& look) {
+    return {BodyPaint(look),
+            SharedPaint("CarTrim", look.trim),
+            SharedPaint("CarGlass", look.glass),
+            SharedPaint("CarTyre", look.tyre),
+            SharedPaint("CarHub", look.hub),
+            SharedPaint("RiderBody", look.riderBody),
+            SharedPaint("RiderHead", look.riderHead)};
+}
+
+engine::Mat4 Placement(Vec3 position, Vec3 euler, Vec3 scale = Vec3(1.0f)) {
+    return glm::translate(engine::Mat4(1.0f), position) * glm::mat4_cast(engine::Quaternion::Euler(euler)) *
+           glm::scale(engine::Mat4(1.0f), scale);
+}
+
+// The parts of one role merged: one sub-mesh per role that the shell uses, in the order of kRoles.
+struct ShellMesh {
+    std::shared_ptr<const engine::Mesh> mesh;
+    std::vector<Role> roles;
+    // The body parts a little larger and turned inside out: drawn behind the body, only its rim shows.
+    std::shared_ptr<const engine::Mesh> rim;
+};
+
+ShellMesh MergeShell(const std::vector<BoxPart>& parts) {
+    ShellMesh shell;
+    std::vector<std::shared_ptr<const engine::Mesh>> groups;
+    for (Role role : kRoles) {
+        scenery::LowPoly merged;
+        for (const BoxPart& part : parts) {
+            if (part.role == role) merged.Append(*engine::BoxMesh(part.size), Placement(part.position, part.euler), Color::white());
+        }
+        if (merged.mesh().indices.empty()) continue;
+        groups.push_back(merged.Build());
+        shell.roles.push_back(role);
+    }
+    shell.mesh = engine::CombineAsSubMeshes(groups);
+    constexpr float kRim = 0.07f;
+    scenery::LowPoly rim;
+    for (const BoxPart& part : parts) {
+        if (part.role != Role::Body) continue;
+        const Vec3 grown = part.size + Vec3(kRim * 2.0f);
+        rim.Append(*engine::BoxMesh(Vec3(1.0f)), Placement(part.position, part.euler, grown), Color::white());
+    }
+    engine::Mesh inverted = rim.mesh();
+    for (size_t i = 0; i + 2 < inverted.indices.size(); i += 3) std::swap(inverted.indices[i + 1], inverted.indices[i + 2]);
+    for (Vec3& n : inverted.normals) n = -n;
+    shell.rim = std::make_shared<const engine::Mesh>(std::move(inverted));
+    return shell;
+}
+
+const MaterialRef& RimPaint() {
+    static const MaterialRef rim = [] {
+        auto paint = std::make_shared<engine::Material>("PlayerRim", Color(1.0f, 0.97f, 0.86f, 1.0f));
+        paint->shading = engine::ShadingModel::Unlit;
+        return paint;
+    }();
+    return rim;
+}
+
+engine::MeshRenderer& Draw(GameObject& object, std::shared_ptr<const engine::Mesh> mesh,
+                           std::vector<MaterialRef> materials) {
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.mesh = std::move(mesh);
-    renderer.SetMaterials({material});
+    renderer.SetMaterials(std::move(materials));
+    renderer.castShadows = true;
     return renderer;
 }
 
-engine::MeshRenderer& Box(GameObject& parent, std::string name, Vec3 size, const MaterialRef& material,
-                          Vec3 position, Vec3 euler = Vec3(0.0f)) {
-    return Part(parent, std::move(name), engine::BoxMesh(size), material, position, euler);
+// A tyre lying along the wheel's X with an off-centre hub, so that the spin shows: one mesh, the tyre
+// in slot 0 and the hub in slot 1.
+std::shared_ptr<const engine::Mesh> WheelMesh(float width) {
+    static std::map<float, std::shared_ptr<const engine::Mesh>> wheels;
+    auto it = wheels.find(width);
+    if (it != wheels.end()) return it->second;
+    const std::shared_ptr<const engine::Mesh> parts[] = {engine::CylinderMesh(kWheelRadius, width, 12),
+                                                         engine::BoxMesh(Vec3(width + 0.02f, kWheelRadius * 0.9f, 0.12f))};
+    const engine::Mat4 placements[] = {Placement(Vec3(0.0f), Vec3(0, 0, 90)), engine::Mat4(1.0f)};
+    return wheels.emplace(width, engine::CombineAsSubMeshes(parts, placements)).first->second;
 }
 
-// A wheel is a bare pivot spinning about its local X; the tyre below it is turned to lie along that axis.
+// A wheel is a bare pivot spinning about its local X.
 engine::Transform& Wheel(GameObject& root, std::string name, Vec3 position, float width,
                          const Palette& palette) {
     GameObject& pivot = root.CreateChild(std::move(name));
     pivot.transform().SetLocalPosition(position);
-    Part(pivot, "Tyre", engine::CylinderMesh(kWheelRadius, width, 16), palette.tyre, Vec3(0.0f),
-         Vec3(0, 0, 90));
-    // The hub is off-centre so that the spin shows.
-    Box(pivot, "Hub", Vec3(width + 0.02f, kWheelRadius * 0.9f, 0.12f), palette.hub, Vec3(0.0f));
+    Draw(pivot.CreateChild("Tyre"), WheelMesh(width), {palette.tyre, palette.hub});
     return pivot.transform();
 }
 
 // Shell shapes share the chassis; each is a child of the model root.
-void SportShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Hull", Vec3(1.9f, 0.45f, 4.0f), p.body, Vec3(0, 0.55f, 0));
-    Box(shell, "Nose", Vec3(1.8f, 0.22f, 1.0f), p.body, Vec3(0, 0.62f, 1.55f), Vec3(-12, 0, 0));
-    Box(shell, "Screen", Vec3(1.4f, 0.35f, 0.08f), p.glass, Vec3(0, 0.9f, 0.35f), Vec3(-35, 0, 0));
-    Box(shell, "Bumper", Vec3(2.0f, 0.2f, 0.25f), p.trim, Vec3(0, 0.4f, 2.05f));
-    Box(shell, "Spoiler", Vec3(1.9f, 0.06f, 0.45f), p.trim, Vec3(0, 1.05f, -1.85f));
-    Box(shell, "SpoilerStand", Vec3(0.8f, 0.3f, 0.1f), p.trim, Vec3(0, 0.88f, -1.8f));
+std::vector<BoxPart> SportShell() {
+    return {{Role::Body, Vec3(1.9f, 0.45f, 4.0f), Vec3(0, 0.55f, 0)},
+            {Role::Body, Vec3(1.8f, 0.22f, 1.0f), Vec3(0, 0.62f, 1.55f), Vec3(-12, 0, 0)},
+            {Role::Body, Vec3(1.5f, 0.32f, 1.5f), Vec3(0, 0.9f, -0.45f)},
+            {Role::Glass, Vec3(1.4f, 0.35f, 0.08f), Vec3(0, 0.9f, 0.35f), Vec3(-35, 0, 0)},
+            {Role::Trim, Vec3(2.0f, 0.2f, 0.25f), Vec3(0, 0.4f, 2.05f)},
+            {Role::Trim, Vec3(1.9f, 0.06f, 0.45f), Vec3(0, 1.05f, -1.85f)},
+            {Role::Trim, Vec3(0.8f, 0.3f, 0.1f), Vec3(0, 0.88f, -1.8f)}};
 }
 
-void MuscleShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Hull", Vec3(2.0f, 0.6f, 4.2f), p.body, Vec3(0, 0.62f, 0));
-    Box(shell, "Scoop", Vec3(0.6f, 0.18f, 0.9f), p.trim, Vec3(0, 1.0f, 1.2f));
-    Box(shell, "Screen", Vec3(1.6f, 0.3f, 0.08f), p.glass, Vec3(0, 1.05f, 0.45f), Vec3(-25, 0, 0));
-    Box(shell, "BumperFront", Vec3(2.1f, 0.22f, 0.2f), p.trim, Vec3(0, 0.42f, 2.15f));
-    Box(shell, "BumperRear", Vec3(2.1f, 0.22f, 0.2f), p.trim, Vec3(0, 0.42f, -2.15f));
+std::vector<BoxPart> MuscleShell() {
+    return {{Role::Body, Vec3(2.0f, 0.6f, 4.2f), Vec3(0, 0.62f, 0)},
+            {Role::Body, Vec3(1.7f, 0.3f, 1.4f), Vec3(0, 1.05f, -0.5f)},
+            {Role::Trim, Vec3(0.6f, 0.18f, 0.9f), Vec3(0, 1.0f, 1.2f)},
+            {Role::Glass, Vec3(1.6f, 0.3f, 0.08f), Vec3(0, 1.05f, 0.45f), Vec3(-25, 0, 0)},
+            {Role::Trim, Vec3(2.1f, 0.22f, 0.2f), Vec3(0, 0.42f, 2.15f)},
+            {Role::Trim, Vec3(2.1f, 0.22f, 0.2f), Vec3(0, 0.42f, -2.15f)}};
 }
 
-void BuggyShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Floor", Vec3(1.6f, 0.2f, 3.6f), p.trim, Vec3(0, 0.45f, 0));
-    Box(shell, "Hood", Vec3(1.5f, 0.35f, 1.2f), p.body, Vec3(0, 0.68f, 1.3f), Vec3(-8, 0, 0));
-    Box(shell, "Tail", Vec3(1.5f, 0.4f, 0.9f), p.body, Vec3(0, 0.7f, -1.4f));
-    Box(shell, "RollBarLeft", Vec3(0.1f, 0.9f, 0.1f), p.trim, Vec3(-0.7f, 1.0f, -0.75f));
-    Box(shell, "RollBarRight", Vec3(0.1f, 0.9f, 0.1f), p.trim, Vec3(0.7f, 1.0f, -0.75f));
-    Box(shell, "RollBarTop", Vec3(1.5f, 0.1f, 0.1f), p.trim, Vec3(0, 1.45f, -0.75f));
+std::vector<BoxPart> BuggyShell() {
+    return {{Role::Trim, Vec3(1.6f, 0.2f, 3.6f), Vec3(0, 0.45f, 0)},
+            {Role::Body, Vec3(1.5f, 0.35f, 1.2f), Vec3(0, 0.68f, 1.3f), Vec3(-8, 0, 0)},
+            {Role::Body, Vec3(1.5f, 0.4f, 0.9f), Vec3(0, 0.7f, -1.4f)},
+            {Role::Trim, Vec3(0.1f, 0.9f, 0.1f), Vec3(-0.7f, 1.0f, -0.75f)},
+            {Role::Trim, Vec3(0.1f, 0.9f, 0.1f), Vec3(0.7f, 1.0f, -0.75f)},
+            {Role::Trim, Vec3(1.5f, 0.1f, 0.1f), Vec3(0, 1.45f, -0.75f)}};
 }
 
-void StreetBikeShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Tank", Vec3(0.45f, 0.4f, 1.1f), p.body, Vec3(0, 0.8f, 0.35f));
-    Box(shell, "Fairing", Vec3(0.5f, 0.5f, 0.5f), p.body, Vec3(0, 0.85f, 1.05f), Vec3(-20, 0, 0));
-    Box(shell, "Screen", Vec3(0.4f, 0.25f, 0.05f), p.glass, Vec3(0, 1.15f, 1.2f), Vec3(-40, 0, 0));
-    Box(shell, "Frame", Vec3(0.3f, 0.25f, 1.9f), p.trim, Vec3(0, 0.55f, 0));
-    Box(shell, "Tail", Vec3(0.35f, 0.2f, 0.6f), p.body, Vec3(0, 0.85f, -0.75f), Vec3(10, 0, 0));
+std::vector<BoxPart> StreetBikeShell() {
+    return {{Role::Body, Vec3(0.45f, 0.4f, 1.1f), Vec3(0, 0.8f, 0.35f)},
+            {Role::Body, Vec3(0.5f, 0.5f, 0.5f), Vec3(0, 0.85f, 1.05f), Vec3(-20, 0, 0)},
+            {Role::Glass, Vec3(0.4f, 0.25f, 0.05f), Vec3(0, 1.15f, 1.2f), Vec3(-40, 0, 0)},
+            {Role::Trim, Vec3(0.3f, 0.25f, 1.9f), Vec3(0, 0.55f, 0)},
+            {Role::Body, Vec3(0.35f, 0.2f, 0.6f), Vec3(0, 0.85f, -0.75f), Vec3(10, 0, 0)}};
 }
 
-void ChopperShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Tank", Vec3(0.4f, 0.3f, 0.8f), p.body, Vec3(0, 0.85f, 0.5f));
-    Box(shell, "Fork", Vec3(0.12f, 0.12f, 0.9f), p.hub, Vec3(0, 0.7f, 1.05f), Vec3(-40, 0, 0));
-    Box(shell, "Frame", Vec3(0.28f, 0.2f, 2.0f), p.trim, Vec3(0, 0.5f, 0));
-    Box(shell, "Fender", Vec3(0.35f, 0.12f, 0.8f), p.body, Vec3(0, 0.8f, -0.95f));
+std::vector<BoxPart> ChopperShell() {
+    return {{Role::Body, Vec3(0.4f, 0.3f, 0.8f), Vec3(0, 0.85f, 0.5f)},
+            {Role::Hub, Vec3(0.12f, 0.12f, 0.9f), Vec3(0, 0.7f, 1.05f), Vec3(-40, 0, 0)},
+            {Role::Trim, Vec3(0.28f, 0.2f, 2.0f), Vec3(0, 0.5f, 0)},
+            {Role::Body, Vec3(0.35f, 0.12f, 0.8f), Vec3(0, 0.8f, -0.95f)}};
 }
 
-void DirtBikeShell(GameObject& shell, const Palette& p) {
-    Box(shell, "Tank", Vec3(0.4f, 0.35f, 0.8f), p.body, Vec3(0, 0.95f, 0.25f));
-    Box(shell, "Plate", Vec3(0.45f, 0.4f, 0.06f), p.body, Vec3(0, 1.05f, 0.95f), Vec3(-15, 0, 0));
-    Box(shell, "Frame", Vec3(0.25f, 0.5f, 1.6f), p.trim, Vec3(0, 0.65f, 0));
-    Box(shell, "FenderFront", Vec3(0.3f, 0.08f, 0.6f), p.body, Vec3(0, 0.95f, 1.35f));
-    Box(shell, "Seat", Vec3(0.3f, 0.12f, 0.9f), p.trim, Vec3(0, 1.0f, -0.5f));
+std::vector<BoxPart> DirtBikeShell() {
+    return {{Role::Body, Vec3(0.4f, 0.35f, 0.8f), Vec3(0, 0.95f, 0.25f)},
+            {Role::Body, Vec3(0.45f, 0.4f, 0.06f), Vec3(0, 1.05f, 0.95f), Vec3(-15, 0, 0)},
+            {Role::Trim, Vec3(0.25f, 0.5f, 1.6f), Vec3(0, 0.65f, 0)},
+            {Role::Body, Vec3(0.3f, 0.08f, 0.6f), Vec3(0, 0.95f, 1.35f)},
+            {Role::Trim, Vec3(0.3f, 0.12f, 0.9f), Vec3(0, 1.0f, -0.5f)}};
 }
 
-using ShellBuilder = void (*)(GameObject&, const Palette&);
-constexpr ShellBuilder kCarShells[] = {SportShell, MuscleShell, BuggyShell};
-constexpr ShellBuilder kBikeShells[] = {StreetBikeShell, ChopperShell, DirtBikeShell};
+using ShellParts = std::vector<BoxPart> (*)();
+constexpr ShellParts kCarShells[] = {SportShell, MuscleShell, BuggyShell};
+constexpr ShellParts kBikeShells[] = {StreetBikeShell, ChopperShell, DirtBikeShell};
 constexpr const char* kCarShellNames[] = {"Body", "BodyMuscle", "BodyBuggy"};
 constexpr const char* kBikeShellNames[] = {"Body", "BodyChopper", "BodyDirt"};
 
+const ShellMesh& Shell(bool bike, int shape) {
+    static std::map<std::pair<bool, int>, ShellMesh> shells;
+    auto it = shells.find({bike, shape});
+    if (it == shells.end()) it = shells.emplace(std::make_pair(bike, shape), MergeShell((bike ? kBikeShells : kCarShells)[shape]())).first;
+    return it->second;
+}
+
 GameObject& BuildShell(GameObject& root, const CarLook& look, const Palette& palette, int shape) {
-    GameObject& shell = root.CreateChild(look.bike ? kBikeShellNames[shape] : kCarShellNames[shape]);
-    (look.bike ? kBikeShells : kCarShells)[shape](shell, palette);
-    return shell;
+    GameObject& object = root.CreateChild(look.bike ? kBikeShellNames[shape] : kCarShellNames[shape]);
+    const ShellMesh& shell = Shell(look.bike, shape);
+    std::vector<MaterialRef> materials;
+    for (Role role : shell.roles) materials.push_back(palette.Of(role));
+    Draw(object, shell.mesh, std::move(materials));
+    if (look.glow) {
+        engine::MeshRenderer& rim = Draw(object.CreateChild("Rim"), shell.rim, {RimPaint()});
+        rim.castShadows = false;
+    }
+    return object;
 }
 
 AnimationClipRef Pose(std::string name, std::vector<engine::AnimationTrack> tracks) {
@@ -225,14 +319,15 @@ void BuildRider(GameObject& root, const CarLook& look, const Palette& palette, C
     auto& riderAnimator = rider.AddComponent<engine::Animator>();
     riderAnimator.SetController(RiderController());
 
-    engine::MeshRenderer& body = Part(rider, "RiderBody", engine::CapsuleMesh(0.24f, 0.95f),
-                                      palette.riderBody, Vec3(0.0f, 0.45f, 0.0f));
-    body.SetMaterial(1, palette.riderHead);
-    engine::MeshRenderer& head = Part(body.gameObject(), "Head", engine::SphereMesh(0.22f), palette.riderHead,
-                                      Vec3(0.0f, 0.66f, 0.05f));
-    auto& link = head.gameObject().AddComponent<RiderHeadMaterial>();
-    link.rider = &body;
-    link.head = &head;
+    // One mesh, the suit in slot 0 and the helmet in slot 1, so that a skin is two material slots.
+    static const std::shared_ptr<const engine::Mesh> figure = [] {
+        const std::shared_ptr<const engine::Mesh> parts[] = {engine::CapsuleMesh(0.24f, 0.95f), engine::SphereMesh(0.22f)};
+        const engine::Mat4 placements[] = {engine::Mat4(1.0f), Placement(Vec3(0.0f, 0.66f, 0.05f), Vec3(0.0f))};
+        return engine::CombineAsSubMeshes(parts, placements);
+    }();
+    GameObject& bodyObject = rider.CreateChild("RiderBody");
+    bodyObject.transform().SetLocalPosition(Vec3(0.0f, 0.45f, 0.0f));
+    engine::MeshRenderer& body = Draw(bodyObject, figure, {palette.riderBody, palette.riderHead});
 
     model.rider = &body;
     model.riderAnimator = &riderAnimator;
@@ -241,11 +336,15 @@ void BuildRider(GameObject& root, const CarLook& look, const Palette& palette, C
 
 }  // namespace
 
-CarLook CarLook::Player() { return CarLook{}; }
+CarLook CarLook::Player() {
+    CarLook look;
+    look.glow = true;
+    return look;
+}
 
 CarLook CarLook::Opponent() {
     CarLook look;
-    look.body = Color{0.15f, 0.45f, 0.85f, 1.0f};
+    look.body = Color{0.22f, 0.42f, 0.72f, 1.0f};
     look.riderBody = Color{0.9f, 0.9f, 0.92f, 1.0f};
     look.riderHead = Color{0.85f, 0.2f, 0.15f, 1.0f};
     return look;
@@ -268,6 +367,8 @@ CarModel BuildCar(GameObject& parent, const CarLook& look) {
                         &Wheel(root, "WheelRR", Vec3(x, kWheelRadius, rear), 0.34f, palette)};
     }
     BuildRider(root, look, palette, model);
+    auto& shadow = root.AddComponent<engine::BlobShadow>();
+    shadow.size = look.bike ? engine::Vec2(1.1f, 2.8f) : engine::Vec2(2.4f, 4.6f);
     return model;
 }
 
@@ -283,4 +384,15 @@ std::vector<engine::Ref<GameObject>> BuildAlternativeModels(const CarModel& mode
     return shells;
 }
 
+void PaintBody(engine::GameObject& carModel, engine::Color color) {
+    const MaterialRef paint = SharedPaint("CarBody", color);
+    for (engine::MeshRenderer* renderer : carModel.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const auto& materials = renderer->materials();
+        for (size_t slot = 0; slot < materials.size(); ++slot) {
+            if (materials[slot] && materials[slot]->name() == "CarBody") renderer->SetMaterial(static_cast<int>(slot), paint);
+        }
+    }
+}
+
 }  // namespace game::content
+

@@ -10,8 +10,11 @@
 //       WheelFL WheelFR WheelRL WheelRR   (bike: WheelFront WheelRear) spin about their local X
 //       RiderSeat                 parent animator: "Ride" and crouched "Nos" poses
 //         Rider                   rider animator: leans by "RiderBlend", -1 left .. 1 right
-//           RiderBody             the rider's renderer: material slot 0 body, slot 1 head
-//             Head
+//           RiderBody             the rider's renderer: one mesh, sub-mesh and slot 0 the suit, 1 the helmet
+//
+// The shell is one renderer with a sub-mesh per paint (body, trim, glass); each wheel one renderer (tyre,
+// hub). Meshes and all paints but the glowing body are shared between cars, so that a field draws in few
+// batches. A glowing car (the player's) has a light rim around its body and a touch of emission.
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -32,6 +35,7 @@ struct CarLook {
     engine::Color riderBody{0.95f, 0.80f, 0.10f, 1.0f};
     engine::Color riderHead{0.15f, 0.15f, 0.18f, 1.0f};  // the helmet
     bool bike = false;                                   // two wheels in line instead of four
+    bool glow = false;                                   // a light rim and a glowing body: the player's
 
     static CarLook Player();
     static CarLook Opponent();
@@ -49,6 +53,9 @@ struct CarModel {
 
 // Builds the model as a new child "CarModel" of `parent`.
 CarModel BuildCar(engine::GameObject& parent, const CarLook& look);
+
+// Gives every body part below `carModel` (its shells, active or not) the shared paint of this colour.
+void PaintBody(engine::GameObject& carModel, engine::Color color);
 
 // Three interchangeable shells for the same chassis: the model's own body first, then two more shapes
 // beside it, inactive. An opponent shows one of them at random.

@@ -1,5 +1,6 @@
 #include "game/content/chapter_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/render/world_text.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
@@ -27,6 +29,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/content/scenery/ground_look.h"
 #include "game/core/initializer.h"
 #include "game/core/main_manager.h"
 #include "game/levels/chapter.h"
@@ -34,6 +37,7 @@
 #include "game/levels/main_menu_controller.h"
 #include "game/levels/menu_camera.h"
 #include "game/levels/progress_controller.h"
+#include "game/race/environment_controller.h"
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
@@ -85,8 +89,9 @@ ChapterLevel& BuildStation(GameObject& parent, int index, engine::SplineComputer
     GameObject& label = object.CreateChild("Label");
     label.transform().SetLocalPosition(Vec3(0.0f, 4.0f, 0.0f));
     auto& text = label.AddComponent<engine::WorldText>();
-    text.characterSize = 0.8f;
+    text.characterSize = 0.6f;
     text.fontSize = 64;
+    text.faceCamera = true;
     station.levelText = &text;
 
     GameObject& pointer = object.CreateChild("Pointer");
@@ -100,6 +105,7 @@ ChapterLevel& BuildStation(GameObject& parent, int index, engine::SplineComputer
     auto& marker = pointer.AddComponent<engine::MeshRenderer>();
     marker.mesh = engine::CylinderMesh(boss ? 1.6f : 1.1f, 2.5f, 20);
     marker.SetMaterial(0, boss ? bossPaint : pointerPaint);
+    marker.castShadows = true;
     station.pointer = &pointer;
 
     GameObject& effects = object.CreateChild("CurrentLevelEffects");
@@ -129,6 +135,15 @@ Chapter& BuildChapter(GameObject& parent, int index, engine::Transform& cameraAn
     drawn.SetSpline(&spline);
     drawn.SetWidth(kPathWidth);
     drawn.SetColor(kPathColors[static_cast<size_t>(index)]);
+    // The path is drawn as far as its clip range has grown.
+    static const engine::MaterialRef pathPaint = [] {
+        auto paint = Paint("MapPath", Color::white());
+        paint->SetColor(engine::Material::kEmissionColor, Color(0.12f, 0.12f, 0.12f, 1.0f));
+        return paint;
+    }();
+    auto& pathLook = pathObject.AddComponent<engine::MeshRenderer>();
+    pathLook.SetSource(&drawn);
+    pathLook.SetMaterials({pathPaint});
 
     // Every chapter places the one anchor the map camera follows; only the current chapter moves it.
     auto& follow = pathObject.AddComponent<engine::SplinePositioner>();
@@ -185,6 +200,60 @@ Kavrel::Menu::MainMenu& BuildMapPanel(GameObject& root) {
     return menu;
 }
 
+// The land under the chapters: each chapter's stretch in its own colour (meadow, canyon, snow), blended
+// where they meet, in soft patches; the sun and air of a clear day over it.
+void BuildMapLand(engine::Scene& scene, GameObject& root) {
+    const std::array<Color, kMapChapters> lands{Color(0.45f, 0.7f, 0.35f, 1.0f), Color(0.78f, 0.52f, 0.32f, 1.0f),
+                                                Color(0.86f, 0.9f, 0.95f, 1.0f)};
+    constexpr float kCell = 10.0f;
+    constexpr float kX0 = -220.0f, kX1 = 220.0f, kZ0 = -200.0f, kZ1 = kMapChapters * kChapterSpacing + 200.0f;
+    const int columns = static_cast<int>((kX1 - kX0) / kCell), rows = static_cast<int>((kZ1 - kZ0) / kCell);
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) {
+            const float x = kX0 + c * kCell, z = kZ0 + r * kCell;
+            const float zone = std::clamp((z - kChapterSpacing * 0.5f) / kChapterSpacing + 0.5f, 0.0f,
+                                          static_cast<float>(kMapChapters - 1));
+            const int below = std::min(static_cast<int>(zone), kMapChapters - 2);
+            Color land = Color::Lerp(lands[static_cast<size_t>(below)], lands[static_cast<size_t>(below + 1)],
+                                     std::clamp((zone - below - 0.3f) / 0.4f, 0.0f, 1.0f));
+            const float patch = scenery::Patches(x, z, 60.0f, 5u);
+            land = Color::Lerp(land, patch > 0 ? Color::white() : Color::black(), std::abs(patch) * 0.12f);
+            land.a = 1.0f;
+            mesh->positions.emplace_back(x, -0.3f, z);
+            mesh->normals.emplace_back(0.0f, 1.0f, 0.0f);
+            mesh->uvs.emplace_back(x / kCell, z / kCell);
+            mesh->colors.push_back(land);
+        }
+    }
+    const auto stride = static_cast<uint32_t>(columns + 1);
+    for (uint32_t r = 0; r < static_cast<uint32_t>(rows); ++r) {
+        for (uint32_t c = 0; c < static_cast<uint32_t>(columns); ++c) {
+            const uint32_t a = r * stride + c, b = a + 1, d = a + stride, e = d + 1;
+            for (uint32_t i : {a, d, e, a, e, b}) mesh->indices.push_back(i);
+        }
+    }
+    GameObject& ground = root.CreateChild("MapGround");
+    auto& look = ground.AddComponent<engine::MeshRenderer>();
+    look.mesh = std::move(mesh);
+    look.SetMaterials({Paint("MapGround", Color::white())});
+
+    const Color top(0.45f, 0.7f, 0.95f, 1.0f), bottom(0.92f, 0.95f, 0.98f, 1.0f);
+    auto sky = Paint("MapSky", top);
+    sky->shading = engine::ShadingModel::Sky;
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_BottomColor", bottom);
+    scene.skybox = std::move(sky);
+
+    GameObject& sun = root.CreateChild("Sun");
+    sun.transform().SetRotation(
+        engine::Quaternion::LookRotation(glm::normalize(Vec3(0.35f, -0.85f, 0.4f)), Vec3(0.0f, 0.0f, 1.0f)));
+    auto& light = sun.AddComponent<engine::SceneLighting>();
+    LightBySky(light, top, bottom, lands[0]);
+    light.fogStart = 200.0f;
+    light.fogEnd = 700.0f;
+}
+
 void BuildMapCamera(GameObject& root, GameObject& target, Vellox::Menu::MenuCamera& menuCamera) {
     menuCamera.cameraTarget = &target.transform();
     menuCamera.moveCameraTime = 0.6f;
@@ -226,6 +295,7 @@ void BuildChapterMapScene(engine::Scene& scene) {
     auto& menuCamera = root.CreateChild("MenuCamera").AddComponent<Vellox::Menu::MenuCamera>();
     controller.menuCamera = &menuCamera;
     BuildMapCamera(root, anchor, menuCamera);
+    BuildMapLand(scene, root);
 }
 
 }  // namespace game::content

@@ -62,6 +62,11 @@ void BuildSparkEffect(engine::GameObject& root) {
     sparks.shape.radius = 0.05f;
     FadeColour(sparks, Color(1.0f, 0.95f, 0.7f, 1.0f), Color(0.8f, 0.15f, 0.0f, 1.0f), 1.0f, 1.0f);
     SizeOverLife(sparks, 1.0f, 0.2f);
+    // Hot streaks along their flight.
+    sparks.rendering.mode = engine::ParticleRenderMode::Stretched;
+    sparks.rendering.blend = engine::BlendMode::Additive;
+    sparks.rendering.lengthScale = 2.0f;
+    sparks.rendering.velocityScale = 0.06f;
 
     // Short flashes at the contact, so that the sparks seem to come from something hot.
     engine::GameObject& glowObject = root.CreateChild("Glow");
@@ -77,6 +82,7 @@ void BuildSparkEffect(engine::GameObject& root) {
     glow.shape.radius = 0.1f;
     FadeColour(glow, Color(1.0f, 0.9f, 0.6f, 1.0f), Color(1.0f, 0.4f, 0.05f, 1.0f), 0.6f, 0.6f);
     SizeOverLife(glow, 0.6f, 1.2f);
+    glow.rendering.blend = engine::BlendMode::Additive;
 }
 
 void BuildNitroBurst(engine::GameObject& root, Color color) {
@@ -97,6 +103,7 @@ void BuildNitroBurst(engine::GameObject& root, Color color) {
     const Color core = Color::Lerp(color, Color::white(), 0.6f);
     FadeColour(burst, core, color, color.a, color.a);
     SizeOverLife(burst, 1.0f, 0.1f);
+    burst.rendering.blend = engine::BlendMode::Additive;
 }
 
 void BuildSpeedLines(engine::GameObject& root) {
@@ -113,6 +120,11 @@ void BuildSpeedLines(engine::GameObject& root) {
     lines.shape.shape = ParticleShape::Box;
     lines.shape.boxSize = engine::Vec3(8.0f, 4.0f, 1.0f);
     FadeColour(lines, Color::white(), Color(0.85f, 0.92f, 1.0f, 1.0f), 0.5f);
+    // Long thin streaks: their length comes from their speed past the car.
+    lines.rendering.mode = engine::ParticleRenderMode::Stretched;
+    lines.rendering.blend = engine::BlendMode::Additive;
+    lines.rendering.lengthScale = 1.0f;
+    lines.rendering.velocityScale = 0.12f;
 }
 
 void BuildExhaustSmoke(engine::GameObject& root) {
@@ -121,15 +133,17 @@ void BuildExhaustSmoke(engine::GameObject& root) {
     smoke.main.startLifetime = 0.8f;
     smoke.main.startSpeed = 2.5f;
     smoke.main.startSize = 0.5f;
-    smoke.main.startColor = Color(0.75f, 0.8f, 0.9f, 0.55f);
+    smoke.main.startColor = Color(0.8f, 0.9f, 1.0f, 0.8f);
     smoke.main.gravityModifier = -0.05f;
     smoke.main.maxParticles = 64;
     smoke.emission.rateOverTime = 45.0f;
     smoke.shape.shape = ParticleShape::Cone;
     smoke.shape.angle = 12.0f;
     smoke.shape.radius = 0.1f;
-    FadeColour(smoke, Color(0.6f, 0.75f, 1.0f, 1.0f), Color(0.85f, 0.85f, 0.9f, 1.0f), 0.55f);
+    FadeColour(smoke, Color(0.75f, 0.9f, 1.0f, 1.0f), Color(0.3f, 0.45f, 1.0f, 1.0f), 0.8f);
     SizeOverLife(smoke, 0.6f, 2.0f);
+    // The NOS burns blue-white and adds light to whatever is behind it.
+    smoke.rendering.blend = engine::BlendMode::Additive;
 }
 
 void BuildStartSmoke(engine::GameObject& root) {
@@ -147,6 +161,7 @@ void BuildStartSmoke(engine::GameObject& root) {
     smoke.shape.radius = 0.3f;
     FadeColour(smoke, Color::white(), Color(0.7f, 0.7f, 0.7f, 1.0f), 0.5f);
     SizeOverLife(smoke, 0.5f, 2.5f);
+    smoke.rendering.blend = engine::BlendMode::Alpha;
 }
 
 void BuildGrassSpray(engine::GameObject& root) {
@@ -180,6 +195,7 @@ void BuildTyreSmoke(engine::GameObject& root) {
     smoke.shape.radius = 0.2f;
     FadeColour(smoke, Color::white(), Color(0.75f, 0.75f, 0.75f, 1.0f), 0.45f);
     SizeOverLife(smoke, 0.5f, 2.5f);
+    smoke.rendering.blend = engine::BlendMode::Alpha;
 }
 
 }  // namespace game::content

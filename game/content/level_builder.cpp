@@ -1,6 +1,9 @@
 #include "game/content/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/assets/assets.h"
 #include "engine/core/math/quaternion.h"
@@ -9,6 +12,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/spline/path_generator.h"
 #include "engine/spline/spline_computer.h"
 #include "game/content/layers.h"
@@ -16,6 +21,9 @@
 #include "game/content/race_templates.h"
 #include "game/content/level_look.h"
 #include "game/content/level_physics.h"
+#include "game/content/scenery/ground_look.h"
+#include "game/content/scenery/props.h"
+#include "game/content/scenery/track_look.h"
 #include "game/core/game_classes_references.h"
 #include "game/core/level_initializable_check.h"
 #include "game/race/environment_controller.h"
@@ -33,6 +41,7 @@ using engine::GameObject;
 // Grass on either side of the road before the barrier, and how far the bed lies below the road's top.
 constexpr float kShoulder = 5.0f;
 constexpr float kBedBelowRoad = 0.04f;
+constexpr float kVergeBelowBed = 0.16f;
 using engine::SplineComputer;
 using engine::SplineSample;
 using engine::Vec3;
@@ -82,12 +91,33 @@ void BuildStartGrid(GameObject& root, const SplineComputer& track, const LevelFi
     }
 }
 
-void BuildDecoration(GameObject& root, const SplineComputer& track, const LevelFile& file) {
+// How far the drawn ground reaches past the track's box: past the fog's end, so that its edge never shows.
+constexpr float kGroundReach = 700.0f;
+constexpr float kGroundCell = 20.0f;
+
+engine::MeshRenderer& Draw(GameObject& object, std::shared_ptr<const engine::Mesh> mesh, engine::MaterialRef material) {
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.SetMaterials({std::move(material)});
+    return renderer;
+}
+
+engine::MaterialRef LitMaterial(std::string name, engine::Color color) {
+    return std::make_shared<engine::Material>(std::move(name), color);
+}
+
+void BuildDecoration(GameObject& root, const SplineComputer& track, const LevelFile& file,
+                     const scenery::GroundShape& ground) {
     GameObject& decoration = root.CreateChild("Decoration");
     engine::Rng rng(file.decoration.seed);
     SplineSample along;
     SplineSample nearest;
     const float clear = file.roadWidth + file.decoration.clearance;
+    // Props keep off the barrier, a stride outside the bed's edge.
+    const float wall = file.roadWidth + kShoulder + 1.5f;
+    const double length = track.CalculateLength();
+    const auto everywhere = scenery::PropsOf(file.scenery);
+    const auto finishing = scenery::FinishPropsOf(file.scenery);
     int placed = 0;
     for (int attempt = 0; attempt < file.decoration.count * 8 && placed < file.decoration.count; ++attempt) {
         track.Evaluate(rng.value(), along);
@@ -97,15 +127,84 @@ void BuildDecoration(GameObject& root, const SplineComputer& track, const LevelF
         track.Project(spot, nearest);
         Vec3 offset = spot - nearest.position;
         offset.y = 0.0f;
-        if (glm::length(offset) < clear) continue;
+        const float away = glm::length(offset);
+        if (away < clear) continue;
+        const bool nearFinish = !finishing.empty() && std::abs(along.percent - file.finishPercent) * length < 220.0;
+        const scenery::Prop prop = scenery::Pick(nearFinish ? finishing : everywhere, rng.value());
+        const scenery::PropShape& shape = scenery::Shape(prop);
         GameObject& tree = decoration.CreateChild("Tree" + std::to_string(placed++));
-        tree.transform().SetPosition(Vec3(spot.x, nearest.position.y, spot.z));
+        tree.transform().SetPosition(Vec3(spot.x, ground.HeightAt(spot.x, spot.z), spot.z));
         float scale = rng.Range(0.8f, 1.6f);
+        scale = std::min(scale, std::max(0.3f, (away - wall) / shape.footprint));
         tree.transform().SetLocalScale(Vec3(scale));
+        float turn = rng.Range(0.0f, 360.0f);
+        if (prop == scenery::Prop::Stand || prop == scenery::Prop::Flag) {
+            // Stands face the track (their local -X), flags fly along it.
+            const Vec3 toward = -offset / away;
+            turn = glm::degrees(std::atan2(toward.z, -toward.x)) + rng.Range(-8.0f, 8.0f);
+        }
+        tree.transform().SetRotation(engine::Quaternion::Euler(Vec3(0.0f, turn, 0.0f)));
+        Draw(tree, shape.mesh, scenery::PropMaterial());
     }
 }
 
+void BuildTrackLook(GameObject& root, engine::PathGenerator& surface, engine::PathGenerator& shoulder,
+                    const SplineComputer& track, const LevelFile& file, const scenery::GroundShape& ground) {
+    auto asphalt = LitMaterial("RoadAsphalt", engine::Color::white());
+    asphalt->mainTexture = scenery::AsphaltTexture();
+    auto& road = surface.gameObject().AddComponent<engine::MeshRenderer>();
+    road.SetSource(&surface);
+    road.SetMaterials({asphalt});
+
+    // The shoulder is a shade darker than the ground around it, so that the road's edge reads. It is
+    // drawn a little below the bed the cars ride on (which lies too close under the road's top to be
+    // told apart in the distance): its renderer stands lower than the ribbon's own object.
+    GameObject& verge = shoulder.gameObject().CreateChild("Look");
+    verge.transform().SetLocalPosition(Vec3(0.0f, -kVergeBelowBed, 0.0f));
+    auto grass = LitMaterial("RoadShoulder", engine::Color(0.84f, 0.84f, 0.84f, 1.0f));
+    auto& bed = verge.AddComponent<engine::MeshRenderer>();
+    bed.SetSource(&shoulder);
+    bed.SetMaterials({grass});
+
+    GameObject& blocks = root.CreateChild("BarrierBlocks");
+    Draw(blocks, scenery::BarrierMesh(track, file.roadWidth + kShoulder), LitMaterial("Barrier", engine::Color::white()));
+
+    GameObject& land = root.CreateChild("GroundLook");
+    Draw(land, scenery::GroundMesh(ground, file.ground.color, kGroundReach, kGroundCell, file.decoration.seed),
+         LitMaterial("Ground", engine::Color::white()));
+}
+
+// A warm sun high behind the chase camera's left at the start, so that the cars show their lit side and
+// throw short shadows forward and to the right; the air takes the sky's colours.
+void BuildLighting(GameObject& environment, const SplineComputer& track, const LevelFile& file,
+                   EnvironmentController& controller) {
+    GameObject& sun = environment.CreateChild("Sun");
+    const SplineSample start = track.Evaluate(file.start.percent);
+    Vec3 forward = start.forward;
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0, 0, 1);
+    const Vec3 right(forward.z, 0.0f, -forward.x);
+    const Vec3 travel = glm::normalize(forward * 0.5f + right * 0.38f + Vec3(0.0f, -0.78f, 0.0f));
+    sun.transform().SetRotation(engine::Quaternion::LookRotation(travel, forward));
+    auto& light = sun.AddComponent<engine::SceneLighting>();
+    light.sunColor = engine::Color(1.0f, 0.94f, 0.82f, 1.0f);
+    light.sunIntensity = 0.8f;
+    light.fogStart = 150.0f;
+    light.fogEnd = 620.0f;
+    LightBySky(light, file.sky.top, file.sky.bottom, file.ground.color);
+    controller.lighting = &light;
+    controller.ground = file.ground.color;
+}
+
 }  // namespace
+
+engine::MaterialRef LevelSky(const LevelFile& file, const std::string& name) {
+    auto sky = std::make_shared<engine::Material>(name + "Sky", file.sky.top);
+    sky->shading = engine::ShadingModel::Sky;
+    sky->SetColor("_TopColor", file.sky.top);
+    sky->SetColor("_BottomColor", file.sky.bottom);
+    return sky;
+}
 
 void BuildLevelTree(GameObject& root, const LevelFile& file) {
     root.AddComponent<LevelInitializableCheck>();
@@ -130,7 +229,7 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     surface.SetSpline(&track);
     surface.SetWidth(file.roadWidth * 2.0f);
     surface.SetThickness(0.5f);
-    surface.SetUvScale(engine::Vec2(1.0f, 1.0f / 12.0f));
+    surface.SetUvScale(engine::Vec2(1.0f, 1.0f / scenery::kAsphaltRepeat));
 
     // The cars ride on a bed a little wider than the road: the grass beside it is slow, not a fall.
     GameObject& bed = root.CreateChild("RoadBed");
@@ -145,6 +244,8 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     AddBarriers(root, track, file.roadWidth + kShoulder);
 
     AddGround(root, track, file);
+    const scenery::GroundShape ground(track, file.roadWidth + kShoulder);
+    BuildTrackLook(root, surface, shoulder, track, file, ground);
 
     SplineSample sample;
     track.Evaluate(file.finishPercent, sample);
@@ -170,25 +271,25 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     }
 
     GameObject& environment = root.CreateChild("Environment");
-    environment.AddComponent<EnvironmentController>().EnvironmentInfo =
-        &engine::Assets::Load<EnvironmentInfo>("managers/EnvironmentInfo");
+    auto& controller = environment.AddComponent<EnvironmentController>();
+    controller.EnvironmentInfo = &engine::Assets::Load<EnvironmentInfo>("managers/EnvironmentInfo");
     auto& look = environment.AddComponent<LevelLook>();
     look.skyTop = file.sky.top;
     look.skyBottom = file.sky.bottom;
     look.ground = file.ground.color;
-    BuildDecoration(root, track, file);
+    look.sky = LevelSky(file, root.name());
+    BuildLighting(environment, track, file, controller);
+    BuildDecoration(root, track, file, ground);
 
     BuildRace(root, file, track, references);
 }
 
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     const LevelFile& file = engine::Assets::Load<LevelFile>("levels/" + name);
-    BuildLevelTree(scene.CreateGameObject(name), file);
+    GameObject& root = scene.CreateGameObject(name);
+    BuildLevelTree(root, file);
     // The level's own sky, which the random skies of later levels replace.
-    auto sky = std::make_shared<engine::Material>(name + "Sky", file.sky.top);
-    sky->SetColor("_TopColor", file.sky.top);
-    sky->SetColor("_BottomColor", file.sky.bottom);
-    scene.skybox = std::move(sky);
+    scene.skybox = root.GetComponentInChildren<LevelLook>(true)->sky;
 }
 
 }  // namespace game::content

@@ -64,6 +64,7 @@ void LevelFile::Describe(engine::AssetFields& f) {
     f.Field("sky", sky);
     f.Field("ground", ground);
     f.Field("decoration", decoration);
+    f.Field("scenery", scenery);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/math/color.h"
 #include "engine/core/math/types.h"
+#include "game/content/scenery/props.h"
 
 class AIDifficultySettings;
 
@@ -86,6 +87,8 @@ public:
     SkySpec sky;
     GroundSpec ground;
     DecorationSpec decoration;
+    // What stands beside the track and how the place is dressed.
+    SceneryKind scenery = SceneryKind::Meadow;
 
     void Describe(engine::AssetFields& f) override;
     // Refuses a level that cannot be raced: too few points, numbers that are not finite, no road, and

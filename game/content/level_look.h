@@ -1,16 +1,26 @@
 #pragma once
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math/color.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
 
 namespace game::content {
 
-// How a level looks, as its file sets it: the sky's gradient and the ground's colour. The renderer
-// draws the place from it.
+// How a level looks, as its file sets it: the sky's gradient and the ground's colour. A level placed
+// into a scene without a sky (a level template) brings its own sky along.
 class LevelLook : public engine::Behaviour {
 public:
     engine::Color skyTop = engine::Color::white();
     engine::Color skyBottom = engine::Color::white();
     engine::Color ground = engine::Color::white();
+    engine::MaterialRef sky;
+
+protected:
+    void OnEnable() override {
+        engine::Scene* scene = gameObject().scene();
+        if (scene && !scene->skybox && sky) scene->skybox = sky;
+    }
 };
 
 }  // namespace game::content

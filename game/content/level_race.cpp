@@ -1,5 +1,6 @@
 #include "game/content/level_race.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/camera/camera_master.h"
+#include "game/content/car_models.h"
 #include "game/content/race_display.h"
 #include "game/content/race_templates.h"
 #include "game/core/game_classes_references.h"
@@ -82,9 +84,14 @@ EnemyAISystem& BuildOpponents(GameObject& root, int count) {
                                                    {0.95f, 0.95f, 0.95f, 1.0f},
                                                    {0.85f, 0.15f, 0.15f, 1.0f},
                                                    {0.95f, 0.8f, 0.1f, 1.0f}});
+    // Each opponent in its own paint, all of them softer than the player's.
+    static constexpr engine::Color kBodies[] = {{0.22f, 0.42f, 0.72f, 1.0f}, {0.26f, 0.58f, 0.36f, 1.0f},
+                                                {0.52f, 0.34f, 0.70f, 1.0f}, {0.80f, 0.66f, 0.26f, 1.0f},
+                                                {0.22f, 0.60f, 0.64f, 1.0f}, {0.80f, 0.80f, 0.82f, 1.0f}};
     for (int i = 0; i < count; ++i) {
         GameObject& car = Place(system, kOpponentTemplate, Slot(root, i));
         car.SetName("Opponent" + std::to_string(i));
+        if (GameObject* model = car.FindChild("CarModel")) PaintBody(*model, kBodies[static_cast<size_t>(i) % std::size(kBodies)]);
     }
     return enemies;
 }
@@ -131,10 +138,11 @@ void BuildShowRoom(GameObject& root, const engine::SplineComputer& track, const 
         shape.mesh = engine::BoxMesh(Vec3(4.0f, heights[i], 4.0f));
         shape.SetMaterial(0, i == 0 ? gold : stone);
     }
+    // The place over the podium: a line about three units high, as wide as the steps below it.
     GameObject& sign = room.CreateChild("Placement");
     sign.transform().SetLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
     auto& text = sign.AddComponent<engine::WorldText>();
-    text.characterSize = 2.0f;
+    text.characterSize = 0.32f;
     text.fontSize = 96;
     text.color = engine::Color(1.0f, 0.9f, 0.3f, 1.0f);
     // The place sways gently over the podium, on the game clock from the moment the room is shown.

@@ -165,13 +165,16 @@ void BuildOpponent(GameObject& root) {
     move.SmokeFx = Effect(root, "StartSmoke", Vec3(0.0f, 0.2f, -1.8f), &BuildStartSmoke);
     AddRoadChecker(root);
 
-    // The place, floating above the car and turned to the camera behind it.
+    // The place, floating just above the car and turned to the camera behind it: a line under a unit
+    // high, so that a car ahead never hides the player's under its label.
     GameObject& label = root.CreateChild("PlacementLabel");
-    label.transform().SetLocalPosition(Vec3(0.0f, 3.2f, 0.0f));
+    label.transform().SetLocalPosition(Vec3(0.0f, 2.3f, 0.0f));
     auto& text = label.AddComponent<engine::WorldText>();
-    text.characterSize = 0.6f;
+    text.characterSize = 0.18f;
     text.fontSize = 48;
     text.color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    text.faceCamera = true;
+    text.anchor = engine::TextAnchor3D::LowerCenter;
     label.AddComponent<AICarCanvas>().carPlacementText = &text;
 
     infos.AIDriveData = &engine::Assets::Load<AIDriveData>("managers/AIDriveData");
@@ -190,12 +193,23 @@ void BuildCanister(GameObject& root) {
     volume.SetIsTrigger(true);
     volume.SetSize(Vec3(3.0f, 3.0f, 3.0f));
 
-    static const auto full = std::make_shared<engine::Material>("NosCanister", engine::Color(0.2f, 0.55f, 1.0f, 1.0f));
-    static const auto faded = std::make_shared<engine::Material>("NosCanisterGhost", engine::Color(0.6f, 0.8f, 1.0f, 0.3f));
+    static const auto full = [] {
+        auto paint = std::make_shared<engine::Material>("NosCanister", engine::Color(0.2f, 0.55f, 1.0f, 1.0f));
+        // A faint glow of its own, so that it reads on the asphalt even in shade.
+        paint->SetColor(engine::Material::kEmissionColor, engine::Color(0.05f, 0.2f, 0.45f, 1.0f));
+        return paint;
+    }();
+    static const auto faded = [] {
+        auto paint = std::make_shared<engine::Material>("NosCanisterGhost", engine::Color(0.6f, 0.8f, 1.0f, 0.3f));
+        // The road shows through the ghost of a canister that was taken.
+        paint->blend = engine::BlendMode::Alpha;
+        return paint;
+    }();
     GameObject& original = root.CreateChild("Original");
     auto& shape = original.AddComponent<engine::MeshRenderer>();
     shape.mesh = engine::CylinderMesh(0.55f, 1.6f, 16);
     shape.SetMaterial(0, full);
+    shape.castShadows = true;
     GameObject& ghost = root.CreateChild("Ghost");
     auto& outline = ghost.AddComponent<engine::MeshRenderer>();
     outline.mesh = engine::CylinderMesh(0.55f, 1.6f, 16);

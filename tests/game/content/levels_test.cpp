@@ -158,6 +158,8 @@ TEST_P(BrokenLevelTest, IsRefusedWithOneLineAndTheOtherLevelsStillLoad) {
         broken = Replace(text, "\"roadWidth\": 17.0", "\"roadWidth\": 0");
     } else if (change == "canister") {
         broken = Replace(text, "\"offset\": 4", "\"offset\": 40");
+    } else if (change == "scenery") {
+        broken = Replace(text, "\"scenery\": \"forest\"", "\"scenery\": \"jungle\"");
     } else if (change == "finish") {
         broken = Replace(text, "\"finishPercent\": 0.97", "\"finishPercent\": 1.4");
     }
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::pair{"syntax", "invalid JSON"}, std::pair{"missing", "roadWidth"},
                       std::pair{"points", "$.spline.points"}, std::pair{"infinite", "1e999"},
                       std::pair{"width", "$.roadWidth"}, std::pair{"canister", "$.nosCanisters[0].offset"},
-                      std::pair{"finish", "$.finishPercent"}),
+                      std::pair{"finish", "$.finishPercent"}, std::pair{"scenery", "jungle"}),
     [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -115,7 +115,11 @@ TEST_F(CarModelsTest, ThreeShellsTheOwnBodyFirstTheOthersHidden) {
     std::set<std::string> names;
     for (size_t i = 0; i < shells.size(); ++i) {
         EXPECT_EQ(shells[i]->parent(), model.root.Get());
-        EXPECT_GT(shells[i]->childCount(), 2u) << "a shell of several parts";
+        const auto* renderer = shells[i]->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_GT(renderer->mesh->triangleCount(), 24u) << "a shell of several parts, merged into one mesh";
+        EXPECT_EQ(renderer->materials().size(), static_cast<size_t>(renderer->mesh->subMeshCount()))
+            << "a paint for each sub-mesh";
         if (i > 0) {
             EXPECT_FALSE(shells[i]->activeSelf());
         }

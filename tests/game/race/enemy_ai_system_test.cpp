@@ -146,14 +146,17 @@ TEST_F(EnemyAISystemTest, EachSkinShowsExactlyOneModelAndTakesTheNextMaterials) 
     EXPECT_EQ(shown.size(), 3u);
 }
 
-TEST_F(EnemyAISystemTest, TheHeadShowsTheMaterialTheSkinGaveTheRider) {
+TEST_F(EnemyAISystemTest, TheHeadIsTheRidersSecondSubMeshSoItShowsTheSkinsHeadMaterial) {
     EnemyRandomSkin& skin = AddOpponent("Opponent");
     system->Initialize();
     skin.Initialize();
     world.app.RunFrames(1);
     const engine::MeshRenderer& rider = skin.characterSkinnedMeshRenderer.Checked();
-    auto* head = rider.gameObject().FindChild("Head")->GetComponent<engine::MeshRenderer>();
-    EXPECT_EQ(head->material(0), rider.material(1));
+    ASSERT_NE(rider.mesh, nullptr);
+    EXPECT_EQ(rider.mesh->subMeshCount(), 2);
+    EXPECT_THAT(system->enemyHeadMaterials, ::testing::Contains(rider.material(1)));
+    EXPECT_EQ(rider.gameObject().GetComponentsInChildren<engine::MeshRenderer>().size(), 1u)
+        << "no second renderer draws the head";
 }
 
 TEST_F(EnemyAISystemTest, ASkinWithoutItsRiderFailsAfterChoosingTheModel) {
