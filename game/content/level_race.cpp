@@ -172,7 +172,9 @@ Game::CameraMaster& BuildCameraRig(GameObject& root, engine::Transform& player) 
     virtualCamera.lens.fieldOfView = 60.0f;
     chase.transform().SetLocalRotation(engine::Quaternion::Euler(12.0f, 0.0f, 0.0f));
     auto& body = chase.AddComponent<engine::FramingTransposer>();
-    body.trackedObjectOffset = Vec3(0.0f, 2.0f, 2.0f);
+    // Aimed well above the car, so that the car sits in the lower third of a portrait screen with the
+    // road ahead filling the middle.
+    body.trackedObjectOffset = Vec3(0.0f, 3.6f, 2.0f);
     body.cameraDistance = 13.0f;
     body.damping = Vec3(0.25f, 0.35f, 0.6f);
     auto& noise = chase.AddComponent<engine::CameraNoise>();

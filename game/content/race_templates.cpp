@@ -126,9 +126,10 @@ void BuildPlayerCar(GameObject& root) {
 
     GameObject& look = root.CreateChild("SpeedLook");
     auto& volume = look.AddComponent<engine::PostProcessVolume>();
-    volume.profile.vignette = 0.35f;
-    volume.profile.chromaticAberration = 0.4f;
-    volume.profile.motionBlur = 0.5f;
+    // Speed shows at the edges; the road ahead and the cars beside the player stay readable.
+    volume.profile.vignette = 0.3f;
+    volume.profile.chromaticAberration = 0.25f;
+    volume.profile.motionBlur = 0.3f;
     volume.SetWeight(0.0f);
     look.AddComponent<PostProcessingController>().SpeedVolume = &volume;
 
