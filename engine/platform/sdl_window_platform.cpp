@@ -36,7 +36,15 @@ void SdlWindowPlatform::Attach() {
               virtualClock() ? "virtual clock" : (pacesItself_ ? "paced by the game's clock" : "vsync"));
 }
 
+bool SdlWindowPlatform::SkipsDrawing() const {
+    // On the virtual clock nobody watches the frames before a picture: the last few are drawn, for
+    // whatever carries over from one frame to the next, and the rest only simulated.
+    return virtualClock() && pictureFrame_ && !pictureTaken_ &&
+           Time::frameCount() < *pictureFrame_ - kFramesDrawnBeforePicture;
+}
+
 void SdlWindowPlatform::DrawFrame() {
+    if (SkipsDrawing()) return;
     renderer_->Draw(drawableWidth_, drawableHeight_);
     const FrameCounters& c = renderer_->counters();
     RenderTotals& t = renderTotals_;
@@ -176,7 +184,7 @@ void SdlWindowPlatform::Present() {
             Log::Error("{}", pictureError_);
         }
     }
-    window_->Swap();
+    if (!SkipsDrawing()) window_->Swap();
     stats_.EndFrame();
 }
 

@@ -70,12 +70,15 @@ public:
 
     // Writes frame `frame` (as Time::frameCount counts; 0 and 1 are both the first) to `file` as a PNG
     // when it is presented.
+    // On the virtual clock only the last kFramesDrawnBeforePicture frames before it are drawn.
     void RequestPicture(int frame, std::filesystem::path file);
+    static constexpr int kFramesDrawnBeforePicture = 8;
     bool pictureTaken() const { return pictureTaken_; }
     // Why the picture could not be written, empty otherwise.
     const std::string& pictureError() const { return pictureError_; }
 
 private:
+    bool SkipsDrawing() const;
     void Attach();
     void UpdateScreen();
     void SetFocus(bool focused);
