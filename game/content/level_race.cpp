@@ -121,7 +121,35 @@ void BuildTutorials(GameObject& root) {
     tutorial.NosTutorial = &hint("NosTutorial", "Double tap for NOS!", 0.45f);
 }
 
-void BuildShowRoom(GameObject& root, const engine::SplineComputer& track, const LevelFile& file) {
+// The podium stands where the player looks once it is shown: ahead of the chase camera, on the level
+// of the player's car, facing the camera, and it keeps that place while the cars roll on past the
+// line, so the place written on it stays in view until the results come up.
+class ShowRoomInView : public engine::Behaviour {
+public:
+    static constexpr float kAhead = 26.0f;
+    engine::Ref<engine::Transform> player;
+
+protected:
+    void OnEnable() override { Place(); }
+    void LateUpdate() override { Place(); }
+
+private:
+    void Place() {
+        engine::Camera* camera = engine::Camera::main();
+        engine::Transform* car = player.Get();
+        if (!camera || !car) return;
+        Vec3 forward = camera->transform().forward();
+        forward.y = 0.0f;
+        if (glm::length(forward) < 1e-4f) return;
+        forward = glm::normalize(forward);
+        Vec3 spot = camera->transform().position() + forward * kAhead;
+        spot.y = car->position().y;
+        transform().SetPositionAndRotation(spot, engine::Quaternion::LookRotation(forward, Vec3(0, 1, 0)));
+    }
+};
+
+void BuildShowRoom(GameObject& root, const engine::SplineComputer& track, const LevelFile& file,
+                   engine::Transform& player) {
     GameObject& holder = root.CreateChild("FinishShowRoom");
     auto& finish = holder.AddComponent<FinishShowRoom>();
     GameObject& room = holder.CreateChild("ShowRoom");
@@ -154,6 +182,7 @@ void BuildShowRoom(GameObject& root, const engine::SplineComputer& track, const 
     sway.ease = engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
     finish.showRoom = &room;
     finish.finishT = &text;
+    room.AddComponent<ShowRoomInView>().player = &player;
     room.SetActive(false);
 }
 
@@ -232,7 +261,7 @@ void BuildRace(GameObject& root, const LevelFile& file, engine::SplineComputer& 
     root.CreateChild("PlacementController").AddComponent<PlacementController>();
     BuildRaceDisplay(root);
     BuildTutorials(root);
-    BuildShowRoom(root, track, file);
+    BuildShowRoom(root, track, file, player.transform());
     references.CameraMaster = &BuildCameraRig(root, player.transform());
 }
 
