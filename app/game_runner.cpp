@@ -30,7 +30,10 @@
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/templates.h"
 #include "game/content/content.h"
+#include "game/content/race_templates.h"
+#include "game/race/race_field.h"
 
 namespace app {
 
@@ -175,6 +178,9 @@ int RunGame(const ParseResult& parsed) {
         if (chosen.openAudio) application.System<engine::AudioSystem>().OpenDevice();
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
+        if (options.opponents) {
+            RaceField::Choose(*options.opponents, engine::Templates::Get(game::content::kOpponentTemplate));
+        }
         const int sceneStatus = options.scene ? ChooseStartScene(*options.scene) : -1;
         if (sceneStatus >= 0) {
             status = sceneStatus;
@@ -234,6 +240,7 @@ int RunGame(const ParseResult& parsed) {
             std::printf("%s\n", stats.c_str());
             std::fflush(stdout);
         }
+        RaceField::Choose(std::nullopt);
     }
     // Every event is on disk, or the run says it is not.
     if (eventLog && !eventLog->Close() && status == kExitSuccess) status = kExitBootFailure;
