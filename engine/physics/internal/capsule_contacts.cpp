@@ -45,12 +45,30 @@ btScalar NearestPoints(const btVector3& p0, const btVector3& p1, const btVector3
 // An edge plane rejects only with this much to spare (on squared distances), far above the rounding of
 // the distances compared after it.
 constexpr btScalar kBeyondSafety = 1.002f;
+// Squared doubled areas well clear of the degenerate triangles the exact test drops.
+constexpr btScalar kClearlySized = 1e-16f;
 
 }  // namespace
 
 int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar radius, btScalar reach,
                             const btVector3* v, CapsuleContact* out) {
     btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    // Most triangles a capsule's box finds lie wholly off its plane by more than the reach (a wall beside
+    // the road, the road under a barrier); they are told without the square root and the normalisation,
+    // with room to spare, so that every triangle kept is worked out exactly as below.
+    {
+        const btScalar area2 = face.length2();
+        btScalar sp = face.dot(p - v[0]);
+        btScalar sq = face.dot(q - v[0]);
+        if (sp + sq < 0.0f) {
+            sp = -sp;
+            sq = -sq;
+        }
+        const btScalar nearer = std::min(sp, sq);
+        if (area2 > kClearlySized && nearer > 0.0f && nearer * nearer > reach * reach * area2 * kBeyondSafety) {
+            return 0;
+        }
+    }
     const btScalar area = face.length();
     if (area < 1e-9f) return 0;  // a degenerate triangle touches nothing
     face /= area;
