@@ -25,12 +25,12 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/core/templates.h"
 #include "game/content/content.h"
 #include "game/content/race_templates.h"
 #include "game/race/race_field.h"
@@ -179,7 +179,8 @@ int RunGame(const ParseResult& parsed) {
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
         if (options.opponents) {
-            RaceField::Choose(*options.opponents, engine::Templates::Get(game::content::kOpponentTemplate));
+            RaceField::Choose(*options.opponents,
+                              engine::Templates::Get(game::content::kOpponentTemplate));
         }
         const int sceneStatus = options.scene ? ChooseStartScene(*options.scene) : -1;
         if (sceneStatus >= 0) {

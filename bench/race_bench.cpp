@@ -6,7 +6,8 @@
 //
 // Reported per run: CPU per simulated second (cpu_ms_per_s), the longest frame from the level's load to
 // the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
-// heap allocations per frame after the race's first second (allocs/frame), and game seconds raced. At exit a table gives the same figures over every level per field size.
+// heap allocations per frame after the race's first second (allocs/frame), and game seconds raced. At
+// exit a table gives the same figures over every level per field size.
 // Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
 // cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
 // second, no frame over 4 ms.
@@ -170,16 +171,23 @@ void AllLevels(benchmark::internal::Benchmark* b) {
         for (int level = 1; level <= kLevels; ++level) b->Args({level, drivers});
     }
 }
-BENCHMARK(Race)->ArgNames({"level", "drivers"})->Apply(AllLevels)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(Race)
+    ->ArgNames({"level", "drivers"})
+    ->Apply(AllLevels)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PrintOverall() {
     if (overall.empty()) return;
-    std::printf("\nOver every level played  drivers  cpu_ms_per_s  ms_per_s_per_driver  max_frame_ms  allocs/frame\n");
+    std::printf(
+        "\nOver every level played  drivers  cpu_ms_per_s  ms_per_s_per_driver  max_frame_ms  "
+        "allocs/frame\n");
     for (const auto& [drivers, sum] : overall) {
         const double perSecond = 1e3 * sum.cpu / std::max(sum.gameSeconds, 1e-9);
-        std::printf("%24s  %7d  %12.2f  %19.3f  %12.2f  %12.2f\n", "", drivers, perSecond, perSecond / drivers,
-                    1e3 * sum.maxFrame, double(sum.allocations) / double(std::max(sum.frames, 1L)));
+        std::printf("%24s  %7d  %12.2f  %19.3f  %12.2f  %12.2f\n", "", drivers, perSecond,
+                    perSecond / drivers, 1e3 * sum.maxFrame,
+                    double(sum.allocations) / double(std::max(sum.frames, 1L)));
     }
 }
 

@@ -69,7 +69,9 @@ void SampleTree::Build(const std::vector<Vec3>& positions) {
     for (int i = 0; i < count; ++i) {
         const Vec3& p = positions[static_cast<size_t>(i)];
         float nearest = kInfinity;
-        for (int j : {Nearest(positions, p, 0, i - kLocalReach - 1), Nearest(positions, p, i + kLocalReach + 1, count - 1)}) {
+        const int before = Nearest(positions, p, 0, i - kLocalReach - 1);
+        const int after = Nearest(positions, p, i + kLocalReach + 1, count - 1);
+        for (int j : {before, after}) {
             if (j >= 0) nearest = std::min(nearest, SqrDistance(p, positions[static_cast<size_t>(j)]));
         }
         clearance_[static_cast<size_t>(i)] = nearest;

@@ -36,7 +36,8 @@ std::vector<engine::GameObject*> Opponents(const EnemyAISystem& system) {
 }
 
 void AddOpponents(EnemyAISystem& system, int extra) {
-    if (!opponentTemplate) throw engine::ArgumentError("a larger field was chosen without an opponent template");
+    if (!opponentTemplate)
+        throw engine::ArgumentError("a larger field was chosen without an opponent template");
     const engine::SplineComputer& track = GameClassesReferences::Instance.Checked().TrackSpline.Checked();
     const double length = track.CalculateLength();
     std::vector<engine::Ref<engine::GameObject>> added;

@@ -65,7 +65,8 @@ int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar rad
             sq = -sq;
         }
         const btScalar nearer = std::min(sp, sq);
-        if (area2 > kClearlySized && nearer > 0.0f && nearer * nearer > reach * reach * area2 * kBeyondSafety) {
+        if (area2 > kClearlySized && nearer > 0.0f &&
+            nearer * nearer > reach * reach * area2 * kBeyondSafety) {
             return 0;
         }
     }

@@ -230,8 +230,8 @@ void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, bt
     int faceCount = 0;
     PHY_ScalarType vertexType = PHY_FLOAT;
     PHY_ScalarType indexType = PHY_INTEGER;
-    triangles->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
-                                                indexStride, faceCount, indexType, 0);
+    triangles->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride,
+                                                &indexBase, indexStride, faceCount, indexType, 0);
     if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) {
         triangles->unLockReadOnlyVertexBase(0);
         mesh.processAllTriangles(&callback, lo, hi);

@@ -146,7 +146,9 @@ void WorldCore::ColliderEnabled(ColliderCore& collider) {
 void WorldCore::MakeMeshShapeNow(ColliderCore& collider) {
     if (collider.shape && !collider.shapeStale) return;
     const ShapeDescription description = collider.Describe();
-    if (description.kind == ShapeDescription::Kind::Mesh && CanBuildShape(description)) collider.EnsureShape();
+    if (description.kind == ShapeDescription::Kind::Mesh && CanBuildShape(description)) {
+        collider.EnsureShape();
+    }
 }
 
 void WorldCore::ColliderDisabled(ColliderCore& collider) {

@@ -66,7 +66,8 @@ struct OtherTrack {
     float length;
 };
 
-class MeshShapeOtherTrackTest : public MeshShapeReuseTest, public ::testing::WithParamInterface<OtherTrack> {};
+class MeshShapeOtherTrackTest : public MeshShapeReuseTest,
+                                public ::testing::WithParamInterface<OtherTrack> {};
 
 TEST_P(MeshShapeOtherTrackTest, ADifferentMeshOrScaleHasAShapeOfItsOwn) {
     LoadTrack();
@@ -76,7 +77,8 @@ TEST_P(MeshShapeOtherTrackTest, ADifferentMeshOrScaleHasAShapeOfItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MeshShapeOtherTrackTest,
-                         ::testing::Values(OtherTrack{"Scaled", 2.0f, 40.0f}, OtherTrack{"Longer", 1.0f, 41.0f}),
+                         ::testing::Values(OtherTrack{"Scaled", 2.0f, 40.0f},
+                                           OtherTrack{"Longer", 1.0f, 41.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshShapeReuseTest, AMeshScaledAfterItArrivedIsMadeAgainAtItsNewScale) {

@@ -88,7 +88,8 @@ TEST_F(SampleTreeLocalTest, ALegPassingCloseByIsFoundThoughTheWalkStartsOnTheOth
     EXPECT_EQ(tree.NearestFrom(positions, onFarLeg, int(positions.size())), whole);
     // Half way between the legs the tie goes to the lowest index, as the scan has it.
     const Vec3 between(2.0f, 0.0f, 120.0f);
-    EXPECT_EQ(tree.NearestFrom(positions, between, 279), SampleTree::NearestByScan(positions, between, 0, 399));
+    EXPECT_EQ(tree.NearestFrom(positions, between, 279),
+              SampleTree::NearestByScan(positions, between, 0, 399));
 }
 
 }  // namespace
