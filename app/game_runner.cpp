@@ -25,12 +25,15 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/content/content.h"
+#include "game/content/race_templates.h"
+#include "game/race/race_field.h"
 
 namespace app {
 
@@ -176,6 +179,10 @@ int RunGame(const ParseResult& parsed) {
         if (window && options.screenshot) window->RequestPicture(options.atFrame, *options.screenshot);
         game::content::RegisterAll();
         game::content::ShowDebugOverlayAtStart(options.debugOverlay);
+        if (options.opponents) {
+            RaceField::Choose(*options.opponents,
+                              engine::Templates::Get(game::content::kOpponentTemplate));
+        }
         std::string boot = game::content::kBootScene;
         const int sceneStatus = options.scene ? ChooseStartScene(*options.scene, boot) : -1;
         if (sceneStatus >= 0) {
@@ -235,6 +242,7 @@ int RunGame(const ParseResult& parsed) {
             std::printf("%s\n", stats.c_str());
             std::fflush(stdout);
         }
+        RaceField::Choose(std::nullopt);
     }
     // Every event is on disk, or the run says it is not.
     if (eventLog && !eventLog->Close() && status == kExitSuccess) status = kExitBootFailure;

@@ -11,6 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/ui/safe_area.h"
+#include "game/race/race_field.h"
 
 #ifndef VELLOX_VERSION
 #define VELLOX_VERSION "unknown"
@@ -58,7 +59,7 @@ std::string ParsePath(std::string_view text, std::optional<std::filesystem::path
     return {};
 }
 
-constexpr std::array<OptionEntry, 18> kOptions{{
+constexpr std::array<OptionEntry, 19> kOptions{{
     {"--headless", Arity::None,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -132,6 +133,13 @@ constexpr std::array<OptionEntry, 18> kOptions{{
      [](Options& o, std::string_view name) {
          o.scene = std::string(name);
          return std::string();
+     }},
+    {"--opponents", Arity::Required,
+     [](Options& o, std::string_view text) {
+         int32_t value = 0;
+         std::string error = ParseInteger<int32_t>(text, 0, RaceField::kMaxOpponents, value);
+         if (error.empty()) o.opponents = value;
+         return error;
      }},
     {"--help", Arity::None,
      [](Options& o, std::string_view) {
@@ -239,6 +247,8 @@ Options:
                        balancing stage, a switch for the physics bounds
   --scene NAME         start straight in a scene: a level ("Level03"), the chapter map
                        ("ChapterMapScene") or the toolkit; "--scene list" prints the names
+  --opponents N        race N opponents (0 to 99) in every level instead of the level's
+                       own six; those beyond six start on a grid ahead of the level's
   --help               show this help and exit
   --version            show the version and exit
 

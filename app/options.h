@@ -44,6 +44,8 @@ struct Options {
     std::optional<engine::ScreenRect> safeArea;
     // A scene to start straight in (a level, the map, the toolkit), or "list" to print the names.
     std::optional<std::string> scene;
+    // The number of opponents in every race of the run (0..99); the level's own field when not given.
+    std::optional<int32_t> opponents;
     bool help = false;
     bool version = false;
 

@@ -1,10 +1,25 @@
-// A running race, headless, as the executable runs it: the player holding the throttle, the field of
-// opponents driving, every race system live. One iteration is one second of game time (60 frames,
-// 100 physics steps); the budget is 4 ms of CPU per game second with 7 drivers, 10 ms with 20, and a
-// cost per driver that stays flat up to 100. A steady race allocates nothing per frame.
+// The game's race, headless, as the executable runs it: every shipped level started straight from
+// boot, the player holding the throttle, a field of 7, 20, 50 or 100 drivers (the level's own six
+// opponents, fewer, or more on a start grid of their own), every race system live, at 60 frames and 100
+// physics steps per second. One benchmark is one level with one field, played from the start signal
+// until the player crosses the finish line (at most two minutes of game time).
+//
+// Reported per run: CPU per simulated second (cpu_ms_per_s), the longest frame from the level's load to
+// the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
+// heap allocations per frame after the race's first second (allocs/frame), and game seconds raced. At
+// exit a table gives the same figures over every level per field size.
+// Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
+// cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
+// second, no frame over 4 ms.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/assets/assets.h"
@@ -13,75 +28,176 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
-#include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/spline/spline_computer.h"
 #include "game/content/content.h"
 #include "game/content/race_templates.h"
 #include "game/core/game_classes_references.h"
-#include "game/core/initializable.h"
+#include "game/core/main_manager.h"
+#include "game/events/event_manager.h"
 #include "game/race/driver_info.h"
-#include "game/race/enemy_ai_system.h"
-#include "game/race/placement_controller.h"
+#include "game/race/race_field.h"
 
 namespace {
 
-// Opponents beyond the level's own field, on a start grid of their own ahead of the level's: two
-// columns, a row every nine units.
-void AddOpponents(int extra) {
-    GameClassesReferences& level = GameClassesReferences::Instance.Checked();
-    EnemyAISystem& system = level.EnemyAISystem.Checked();
-    const engine::SplineComputer& track = level.TrackSpline.Checked();
-    const double length = track.CalculateLength();
-    const engine::Template opponent = engine::Templates::Get(game::content::kOpponentTemplate);
-    for (int i = 0; i < extra; ++i) {
-        const engine::SplineSample at = track.Evaluate(0.04 + (i / 2) * 9.0 / length);
-        const engine::Vec3 place = at.position + at.right * ((i % 2) * 7.0f - 3.5f) + engine::Vec3(0.0f, 0.5f, 0.0f);
-        engine::GameObject& car = engine::Templates::Instantiate(opponent, place, at.rotation(), &system.transform());
-        for (engine::Behaviour* part : car.GetComponentsInChildren<engine::Behaviour>()) {
-            if (auto* initializable = dynamic_cast<IInitializable*>(part)) initializable->Initialize();
-        }
-    }
-    system.Initialize();
-    engine::FindObjectOfType<PlacementController>()->Initialize();
+constexpr int kLevels = 8;
+constexpr int kFramesPerSecond = 60;
+constexpr int kLongestRaceFrames = 120 * kFramesPerSecond;
+// Frames before the start signal: the level shows its menu until the pointer goes down.
+constexpr int kBootFrames = 240;
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void RunningRace(benchmark::State& state) {
-    const int drivers = static_cast<int>(state.range(0));
+// The race's start and the player's finish, from the game's own events.
+class RaceWatch {
+public:
+    using EventArgs = Vorn::Managers::Events::EventArgs;
+    using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
+    RaceWatch() {
+        Bus().Register(EventTypes::LevelStart, Callback(this, &RaceWatch::Started), false);
+        Bus().Register(EventTypes::LevelSuccess, Callback(this, &RaceWatch::Finished), false);
+    }
+    ~RaceWatch() {
+        if (engine::FindObjectOfType<Vorn::Managers::MainManager>()) {
+            Bus().Unregister(EventTypes::LevelStart, Callback(this, &RaceWatch::Started));
+            Bus().Unregister(EventTypes::LevelSuccess, Callback(this, &RaceWatch::Finished));
+        }
+    }
+    RaceWatch(const RaceWatch&) = delete;
+    RaceWatch& operator=(const RaceWatch&) = delete;
+    bool started = false;
+    bool finished = false;
+
+private:
+    static Vorn::Managers::Events::EventManager& Bus() {
+        return Vorn::Managers::MainManager::Instance()->EventManager();
+    }
+    void Started(EventArgs*) { started = true; }
+    void Finished(EventArgs*) { finished = true; }
+};
+
+struct Totals {
+    double cpu = 0.0;
+    double gameSeconds = 0.0;
+    double maxFrame = 0.0;
+    long allocations = 0;
+    long frames = 0;
+};
+std::map<int, Totals> overall;  // by field size
+
+void Race(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int drivers = static_cast<int>(state.range(1));
+    const std::string scene = fmt::format("Level{:02}", level);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
     engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
-    {
+    for (auto _ : state) {
         engine::Application app;
         game::content::RegisterAll();
+        RaceField::Choose(drivers - 1, engine::Templates::Get(game::content::kOpponentTemplate));
+        game::content::StartInScene(scene);
         engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
-        for (int frame = 0; frame < 120 && !GameClassesReferences::Instance; ++frame) app.RunFrame();
-        app.RunFrames(60);
-        const int present = static_cast<int>(engine::FindObjectsOfType<DriverInfo>().size());
-        if (drivers > present) AddOpponents(drivers - present);
+        // The frame that loads the level (its scene built, its shapes made) is reported on its own.
+        double loadFrame = 0.0;
+        for (int frame = 0; frame < kBootFrames && !GameClassesReferences::Instance; ++frame) {
+            const double before = CpuSeconds();
+            app.RunFrame();
+            loadFrame = CpuSeconds() - before;
+        }
+        state.counters["load_frame_ms"] = 1e3 * loadFrame;
+        if (!GameClassesReferences::Instance) {
+            state.SkipWithError(("the level " + scene + " did not load").c_str());
+            break;
+        }
+        // The level's frames before the start count toward the longest frame: the track's shapes and
+        // every first-use cost fall somewhere between the load and the race's first steps.
+        double longestFrame = 0.0;
+        auto frameCpu = [&app, &longestFrame] {
+            const double before = CpuSeconds();
+            app.RunFrame();
+            const double spent = CpuSeconds() - before;
+            longestFrame = std::max(longestFrame, spent);
+            return spent;
+        };
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) frameCpu();
         state.counters["drivers"] = static_cast<double>(engine::FindObjectsOfType<DriverInfo>().size());
 
+        RaceWatch watch;
         engine::ScriptedInput input;
         input.PointerDown(engine::Vec2(540.0f, 420.0f));
-        // The first second brings every pool, list and cache to its size.
-        app.RunFrames(60);
-        {
-            bench_support::AllocationCounter allocations(state);
-            for (auto _ : state) app.RunFrames(60);
+        for (int frame = 0; frame < kBootFrames && !watch.started; ++frame) frameCpu();
+
+        Totals run;
+        long steadyAllocations = 0;
+        long steadyFrames = 0;
+        for (int frame = 0; frame < kLongestRaceFrames && !watch.finished; ++frame) {
+            const long allocationsBefore = bench_support::AllocationCount();
+            run.cpu += frameCpu();
+            ++run.frames;
+            if (frame >= kFramesPerSecond) {
+                steadyAllocations += bench_support::AllocationCount() - allocationsBefore;
+                ++steadyFrames;
+            }
         }
-        state.counters["x_real_time"] = benchmark::Counter(
-            static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        // Seconds of CPU per game second and driver: flat when the cost grows linearly.
-        state.counters["s_per_driver"] = benchmark::Counter(static_cast<double>(state.iterations()) * drivers,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        run.maxFrame = longestFrame;
+        run.gameSeconds = double(run.frames) / kFramesPerSecond;
+        run.allocations = steadyAllocations;
+        state.SetIterationTime(run.cpu);
+        state.counters["cpu_ms_per_s"] = 1e3 * run.cpu / std::max(run.gameSeconds, 1e-9);
+        state.counters["max_frame_ms"] = 1e3 * run.maxFrame;
+        state.counters["allocs/frame"] = double(steadyAllocations) / double(std::max(steadyFrames, 1L));
+        state.counters["game_s"] = run.gameSeconds;
+        state.counters["finished"] = watch.finished ? 1.0 : 0.0;
+        Totals& sum = overall[drivers];
+        sum.cpu += run.cpu;
+        sum.gameSeconds += run.gameSeconds;
+        sum.maxFrame = std::max(sum.maxFrame, run.maxFrame);
+        sum.allocations += steadyAllocations;
+        sum.frames += steadyFrames;
+        RaceField::Choose(std::nullopt);
     }
     engine::Assets::Install(nullptr);
     engine::Prefs::Uninstall();
 }
-BENCHMARK(RunningRace)->Arg(7)->Arg(20)->Arg(50)->Arg(100)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void AllLevels(benchmark::internal::Benchmark* b) {
+    for (int drivers : {7, 20, 50, 100}) {
+        for (int level = 1; level <= kLevels; ++level) b->Args({level, drivers});
+    }
+}
+BENCHMARK(Race)
+    ->ArgNames({"level", "drivers"})
+    ->Apply(AllLevels)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PrintOverall() {
+    if (overall.empty()) return;
+    std::printf(
+        "\nOver every level played  drivers  cpu_ms_per_s  ms_per_s_per_driver  max_frame_ms  "
+        "allocs/frame\n");
+    for (const auto& [drivers, sum] : overall) {
+        const double perSecond = 1e3 * sum.cpu / std::max(sum.gameSeconds, 1e-9);
+        std::printf("%24s  %7d  %12.2f  %19.3f  %12.2f  %12.2f\n", "", drivers, perSecond,
+                    perSecond / drivers, 1e3 * sum.maxFrame,
+                    double(sum.allocations) / double(std::max(sum.frames, 1L)));
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintOverall();
+    return 0;
+}

@@ -36,6 +36,8 @@ size_t PhysicsWorld::colliderCount() const {
 
 uint64_t PhysicsWorld::buildCount() const { return core_->buildCount(); }
 
+int PhysicsWorld::meshShapesMade() const { return core_->meshShapes().made(); }
+
 uint64_t PhysicsWorld::simulationAllocations() { return detail::BulletAllocations(); }
 
 }  // namespace engine

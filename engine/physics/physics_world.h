@@ -32,6 +32,9 @@ public:
     size_t colliderCount() const;
     // How often a body's compound or a collider's shape was built; moving a capsule's centre builds nothing.
     uint64_t buildCount() const;
+    // Concave mesh shapes made rather than found again: an equal mesh at an equal scale, loaded again
+    // while the world lives, takes the shape made for the first.
+    int meshShapesMade() const;
     // Heap allocations made by the simulation library in this process (for the allocation budget).
     static uint64_t simulationAllocations();
 

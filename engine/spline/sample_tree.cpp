@@ -13,6 +13,11 @@ constexpr float kBoundSafety = 0.99999f;
 // Deep enough for any tree of int-indexed samples: a depth-first walk holds at most one entry per
 // level plus one.
 constexpr int kStackSize = 64;
+// A local answer is trusted only with this much to spare on the clearance (squared), far above the
+// rounding of the float distances on both sides of the comparison.
+constexpr float kClearanceSafety = 0.999f;
+// Re-centrings of the local walk before the tree takes over: a car moves a sample or two per step.
+constexpr int kLocalRounds = 4;
 
 bool Overlaps(int first, int last, int rangeFirst, int rangeLast) {
     return first <= last && last >= rangeFirst && first <= rangeLast;
@@ -59,6 +64,53 @@ void SampleTree::Build(const std::vector<Vec3>& positions) {
             node = b;
         }
     }
+
+    clearance_.assign(static_cast<size_t>(count), kInfinity);
+    for (int i = 0; i < count; ++i) {
+        const Vec3& p = positions[static_cast<size_t>(i)];
+        float nearest = kInfinity;
+        const int before = Nearest(positions, p, 0, i - kLocalReach - 1);
+        const int after = Nearest(positions, p, i + kLocalReach + 1, count - 1);
+        for (int j : {before, after}) {
+            if (j >= 0) nearest = std::min(nearest, SqrDistance(p, positions[static_cast<size_t>(j)]));
+        }
+        clearance_[static_cast<size_t>(i)] = nearest;
+    }
+}
+
+int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start) const {
+    const int count = static_cast<int>(positions.size());
+    if (start < 0 || start >= count || static_cast<int>(clearance_.size()) != count) return -1;
+    int centre = start;
+    for (int round = 0; round < kLocalRounds; ++round) {
+        const int from = std::max(centre - kLocalReach, 0);
+        const int to = std::min(centre + kLocalReach, count - 1);
+        int best = from;
+        float bestDistance = SqrDistance(query, positions[static_cast<size_t>(from)]);
+        for (int i = from + 1; i <= to; ++i) {
+            const float d = SqrDistance(query, positions[static_cast<size_t>(i)]);
+            if (d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        if (best != centre) {
+            centre = best;
+            continue;
+        }
+        // Every position within reach of `best` was compared above. One farther away, at j, is at least
+        // |p_j - p_best| - |q - p_best| >= clearance - |q - p_best| from the query, which is more than
+        // |q - p_best| when 4 |q - p_best|^2 < clearance^2.
+        const float clearance = clearance_[static_cast<size_t>(best)];
+        return 4.0f * bestDistance < clearance * kClearanceSafety ? best : -1;
+    }
+    return -1;
+}
+
+int SampleTree::NearestFrom(const std::vector<Vec3>& positions, const Vec3& query, int start) const {
+    const int local = LocalNearest(positions, query, start);
+    if (local >= 0) return local;
+    return Nearest(positions, query, 0, static_cast<int>(positions.size()) - 1);
 }
 
 int SampleTree::Nearest(const std::vector<Vec3>& positions, const Vec3& query, int first, int last) const {

@@ -28,12 +28,24 @@ public:
     // Samples per leaf box.
     static constexpr int kLeafSize = 16;
 
-    // Builds the boxes over `positions`; the same vector must be passed to the queries.
+    // Samples on either side of a start that a local search looks at.
+    static constexpr int kLocalReach = 32;
+
+    // Builds the boxes over `positions`, and each position's clearance; the same vector must be passed
+    // to the queries.
     void Build(const std::vector<Vec3>& positions);
 
     // The index in [first, last] of the position nearest to `query`, the lowest one among equally
     // near positions; -1 when the range holds no position. Never allocates.
     int Nearest(const std::vector<Vec3>& positions, const Vec3& query, int first, int last) const;
+
+    // Nearest(positions, query, 0, last index), found by walking from `start` (the answer for a point
+    // that has moved a little since) while a nearer sample lies within kLocalReach of the best one. The
+    // walk's answer stands when the query is nearer to it than half its clearance (the distance to the
+    // nearest position more than kLocalReach samples away along the list): then every position farther
+    // along is farther from the query. Otherwise, or for a start outside the list, the tree answers.
+    // Never allocates.
+    int NearestFrom(const std::vector<Vec3>& positions, const Vec3& query, int start) const;
 
     // The same answer by visiting every position of the range; the reference for the tree.
     static int NearestByScan(const std::vector<Vec3>& positions, const Vec3& query, int first, int last);
@@ -47,8 +59,13 @@ private:
     };
     static float BoxSqrDistance(const Node& node, const Vec3& query);
 
+    // The walk of NearestFrom, or -1 when it cannot vouch for its answer.
+    int LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start) const;
+
     std::vector<Node> nodes_;  // heap order: root at 1, children of k at 2k and 2k + 1
     int leafBase_ = 1;         // index of the first leaf
+    // Squared distance from each position to the nearest one more than kLocalReach samples away.
+    std::vector<float> clearance_;
 };
 
 }  // namespace engine

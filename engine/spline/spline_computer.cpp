@@ -267,6 +267,16 @@ void SplineComputer::Project(const Vec3& worldPosition, SplineSample& result, do
     Refine(worldPosition, tree_.Nearest(positions_, worldPosition, first, last), result, from, to);
 }
 
+void SplineComputer::ProjectNear(const Vec3& worldPosition, int& sampleIndex, SplineSample& result) const {
+    RequireCurve();
+    if (!IsFinite(worldPosition)) {
+        throw ArgumentError(
+            fmt::format("SplineComputer on '{}': projected position is not finite", gameObject().name()));
+    }
+    sampleIndex = tree_.NearestFrom(positions_, worldPosition, sampleIndex);
+    Refine(worldPosition, sampleIndex, result, 0.0, 1.0);
+}
+
 SplineSample SplineComputer::Project(const Vec3& worldPosition, double from, double to) const {
     SplineSample result;
     Project(worldPosition, result, from, to);

@@ -71,6 +71,12 @@ public:
     void Project(const Vec3& worldPosition, SplineSample& result, double from = 0.0, double to = 1.0) const;
     SplineSample Project(const Vec3& worldPosition, double from = 0.0, double to = 1.0) const;
 
+    // Project over the whole spline for a point that moves a little between calls, such as a car: the
+    // search starts at `sampleIndex`, the nearest sample of the previous call (or -1), and walks along the
+    // spline; it falls back to the hierarchy when the point has jumped or the walk cannot prove its
+    // answer. The result is exactly Project(worldPosition, result); `sampleIndex` is set to its sample.
+    void ProjectNear(const Vec3& worldPosition, int& sampleIndex, SplineSample& result) const;
+
     // Length in world units between two percents (clamped; from <= to); 0 with fewer than two points.
     double CalculateLength(double from = 0.0, double to = 1.0) const;
 

@@ -64,6 +64,7 @@ void AIMoveController::Initialize() {
     if (!difficulty) throw engine::NullReferenceError("the level's LevelInfo has no difficulty settings");
     EnemyStartDatas = difficulty->GetEnemyStartDatas();
     result = engine::SplineSample{};
+    splineSample = -1;
     using Vorn::Managers::Events::EventManager;
     Vorn::Managers::MainManager::Instance()->EventManager().Register(
         EventTypes::LevelStart, EventManager::SimpleCallback(this, &AIMoveController::LevelStart), true);
@@ -114,7 +115,7 @@ void AIMoveController::Step(float stepLength) {
 
 void AIMoveController::TurnTowardSpline(float stepLength) {
     AIComponentInfo& parts = aIComponentInfo.Checked();
-    trackSpline.Checked().Project(parts.AITransform.Checked().position(), result);
+    trackSpline.Checked().ProjectNear(parts.AITransform.Checked().position(), splineSample, result);
     if (DriverInfo* driver = driverInfo.Get()) driver->SplineInfos = result;
 
     const engine::Quat goal = engine::Quaternion::LookRotation(result.forward, engine::Vector3::up());

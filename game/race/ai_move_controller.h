@@ -61,6 +61,8 @@ private:
     engine::Ref<engine::SplineComputer> trackSpline;
     engine::Ref<AIComponentInfo> aIComponentInfo;
     engine::SplineSample result;
+    // The track sample nearest at the last step, where the next projection starts looking.
+    int splineSample = -1;
     float targetSpeed = 0.0f;
     float lastSpeedMultiplier = 1.0f;
     float blendAnimValue = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "game/race/driver_info.h"
+#include "game/race/race_field.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ engine::MaterialRef Next(const std::vector<engine::MaterialRef>& materials, int3
 }  // namespace
 
 void EnemyAISystem::Initialize() {
+    RaceField::Apply(*this);
     std::vector<DriverInfo*> found = GetComponentsInChildren<DriverInfo>();
     EnemyDriverInfos.assign(found.begin(), found.end());
     bodyMaterialIndex = engine::Random::Range(0, static_cast<int>(enemyBodyMaterials.size()));

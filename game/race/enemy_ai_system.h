@@ -17,8 +17,8 @@ public:
     std::vector<engine::MaterialRef> enemyBodyMaterials;
     std::vector<engine::MaterialRef> enemyHeadMaterials;
 
-    // Collects the opponents' DriverInfos in hierarchy order and picks random start positions in the
-    // two material lists.
+    // Brings the field to the size a run chose (race_field.h), collects the opponents' DriverInfos in
+    // hierarchy order and picks random start positions in the two material lists.
     void Initialize() override;
     // The material after the last one handed out (wrapping round); IndexError for an empty list.
     engine::MaterialRef GetBodyMaterial();

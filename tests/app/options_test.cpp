@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       o.height = 480;
                       o.fullscreen = true;
                   }},
+        ValidCase{{"--opponents", "0"}, [](Options& o) { o.opponents = 0; }},
+        ValidCase{{"--opponents=99"}, [](Options& o) { o.opponents = 99; }},
         ValidCase{{"--help"}, [](Options& o) { o.help = true; }},
         ValidCase{{"--version"}, [](Options& o) { o.version = true; }},
         // A repeated option takes its last value.
@@ -218,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--width", "0"}, "--width", "out of range"},
         BadCase{{"--height", "-5"}, "--height", "out of range"},
         BadCase{{"--width", "12.5"}, "--width", "not a whole number"},
+        BadCase{{"--opponents", "100"}, "--opponents", "out of range (0 to 99)"},
+        BadCase{{"--opponents", "-1"}, "--opponents", "out of range"},
+        BadCase{{"--opponents", "six"}, "--opponents", "not a whole number"},
+        BadCase{{"--opponents"}, "--opponents", "needs a value"},
         // The first mistake is the one reported, even after valid options.
         BadCase{{"--headless", "--bogus", "--races", "x"}, "--bogus", "unknown option"}));
 
@@ -226,7 +232,7 @@ TEST(OptionsHelp, NamesUsageOptionsAndExitStatuses) {
     EXPECT_THAT(help, HasSubstr("Usage: vellox [options]"));
     for (const char* name : {"--headless", "--autopilot", "--autopilot=careless", "--races", "--max-seconds",
                              "--seed", "--data-dir", "--event-log", "--screenshot", "--at-frame", "--width",
-                             "--height", "--fullscreen", "--help", "--version"}) {
+                             "--height", "--fullscreen", "--opponents", "--help", "--version"}) {
         EXPECT_THAT(help, HasSubstr(std::string("\n  ") + name + " ")) << name << " is not described";
     }
     EXPECT_THAT(help, HasSubstr("0 on success, 2 on a usage error, 1 when the game could not boot"));

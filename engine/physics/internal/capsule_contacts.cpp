@@ -42,11 +42,34 @@ btScalar NearestPoints(const btVector3& p0, const btVector3& p1, const btVector3
     return (onP - onQ).length2();
 }
 
+// An edge plane rejects only with this much to spare (on squared distances), far above the rounding of
+// the distances compared after it.
+constexpr btScalar kBeyondSafety = 1.002f;
+// Squared doubled areas well clear of the degenerate triangles the exact test drops.
+constexpr btScalar kClearlySized = 1e-16f;
+
 }  // namespace
 
 int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar radius, btScalar reach,
                             const btVector3* v, CapsuleContact* out) {
     btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    // Most triangles a capsule's box finds lie wholly off its plane by more than the reach (a wall beside
+    // the road, the road under a barrier); they are told without the square root and the normalisation,
+    // with room to spare, so that every triangle kept is worked out exactly as below.
+    {
+        const btScalar area2 = face.length2();
+        btScalar sp = face.dot(p - v[0]);
+        btScalar sq = face.dot(q - v[0]);
+        if (sp + sq < 0.0f) {
+            sp = -sp;
+            sq = -sq;
+        }
+        const btScalar nearer = std::min(sp, sq);
+        if (area2 > kClearlySized && nearer > 0.0f &&
+            nearer * nearer > reach * reach * area2 * kBeyondSafety) {
+            return 0;
+        }
+    }
     const btScalar area = face.length();
     if (area < 1e-9f) return 0;  // a degenerate triangle touches nothing
     face /= area;
@@ -61,14 +84,22 @@ int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar rad
     }
     if (std::min(dp, dq) > reach) return 0;
 
-    // Clip the axis to the prism over the triangle.
+    // Clip the axis to the prism over the triangle. A capsule wholly beyond one edge's side of the prism
+    // by more than the reach touches nothing: the triangle lies on the inner side of that plane, and the
+    // distance to the plane changes linearly along the axis. Most triangles a car's box finds beside the
+    // one it stands on end here, before the costlier edge distances.
     btScalar t0 = 0.0f;
     btScalar t1 = 1.0f;
-    for (int i = 0; i < 3 && t0 <= t1; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const btVector3& e0 = v[i];
         const btVector3 inward = face.cross(v[(i + 1) % 3] - e0);
         const btScalar sp = inward.dot(p - e0);
         const btScalar sq = inward.dot(q - e0);
+        if (sp < 0.0f && sq < 0.0f) {
+            const btScalar beyond = reach * reach * inward.length2() * kBeyondSafety;
+            if (sp * sp > beyond && sq * sq > beyond) return 0;
+        }
+        if (t0 > t1) continue;
         if (sp < 0.0f && sq < 0.0f) {
             t0 = 1.0f;
             t1 = 0.0f;

@@ -2,7 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <new>
 
@@ -12,6 +14,24 @@ namespace engine::detail {
 
 // Bullet's pool hands out blocks sized for its own algorithms.
 static_assert(sizeof(CapsuleMeshAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
+namespace {
+
+// How far the anchor box reaches beyond the car's box on every side: a car at race speed moves about
+// half a unit per step, so an anchor serves several steps, while its subtree stays small.
+constexpr btScalar kAnchorRoom = 2.0f;
+
+int SubtreeSize(const btQuantizedBvhNode& node) { return node.isLeafNode() ? 1 : node.getEscapeIndex(); }
+
+bool Inside(const unsigned short* lo, const unsigned short* hi, const unsigned short* outerLo,
+            const unsigned short* outerHi) {
+    for (int i = 0; i < 3; ++i) {
+        if (lo[i] < outerLo[i] || hi[i] > outerHi[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 // Visits the triangles near the capsule; the capsule's axis is in the mesh's space.
 class CapsuleMeshCallback final : public btTriangleCallback {
@@ -146,8 +166,113 @@ void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body
     hi += btVector3(reach, reach, reach);
 
     CapsuleMeshCallback callback(*this, capsuleWrap, meshWrap, info, result, p, q, radius, reach);
-    mesh->processAllTriangles(&callback, lo, hi);
+    VisitTriangles(*mesh, callback, lo, hi);
     if (ownManifold_) result->refreshContactPoints();
+}
+
+void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned short* lo,
+                                  const unsigned short* hi) {
+    const auto& nodes = const_cast<btQuantizedBvh&>(tree).getQuantizedNodeArray();
+    const int end = SubtreeSize(nodes[0]);
+    // The overlapping leaves, as the walk from the root finds them: the first and the last.
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < end;) {
+        const btQuantizedBvhNode& node = nodes[i];
+        const bool overlap =
+            testQuantizedAabbAgainstQuantizedAabb(lo, hi, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+        if (overlap && node.isLeafNode()) {
+            if (first < 0) first = i;
+            last = i;
+        }
+        i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
+    }
+    // Nodes are stored depth first, a subtree as one run: the anchor is the deepest node whose run holds
+    // both; with none overlapping, any subtree is right, and a single leaf costs least.
+    int anchor = 0;
+    if (first < 0) {
+        while (!nodes[anchor].isLeafNode()) ++anchor;
+    } else {
+        while (!nodes[anchor].isLeafNode()) {
+            const int left = anchor + 1;
+            const int right = left + SubtreeSize(nodes[left]);
+            if (last < right) {
+                anchor = left;
+            } else if (first >= right) {
+                anchor = right;
+            } else {
+                break;
+            }
+        }
+    }
+    anchor_ = anchor;
+    for (int i = 0; i < 3; ++i) {
+        anchorLo_[i] = lo[i];
+        anchorHi_[i] = hi[i];
+    }
+}
+
+void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, btTriangleCallback& callback,
+                                          const btVector3& lo, const btVector3& hi) {
+    auto& shape = const_cast<btBvhTriangleMeshShape&>(mesh);
+    const btOptimizedBvh* tree = shape.getOptimizedBvh();
+    const btStridingMeshInterface* triangles = mesh.getMeshInterface();
+    if (!tree || !const_cast<btOptimizedBvh*>(tree)->isQuantized() || !triangles ||
+        triangles->getNumSubParts() != 1) {
+        mesh.processAllTriangles(&callback, lo, hi);
+        return;
+    }
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0;
+    int vertexStride = 0;
+    int indexStride = 0;
+    int faceCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT;
+    PHY_ScalarType indexType = PHY_INTEGER;
+    triangles->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride,
+                                                &indexBase, indexStride, faceCount, indexType, 0);
+    if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) {
+        triangles->unLockReadOnlyVertexBase(0);
+        mesh.processAllTriangles(&callback, lo, hi);
+        return;
+    }
+
+    unsigned short queryLo[3];
+    unsigned short queryHi[3];
+    tree->quantizeWithClamp(queryLo, lo, 0);
+    tree->quantizeWithClamp(queryHi, hi, 1);
+    if (anchor_ < 0 || !Inside(queryLo, queryHi, anchorLo_, anchorHi_)) {
+        unsigned short roomLo[3];
+        unsigned short roomHi[3];
+        const btVector3 room(kAnchorRoom, kAnchorRoom, kAnchorRoom);
+        tree->quantizeWithClamp(roomLo, lo - room, 0);
+        tree->quantizeWithClamp(roomHi, hi + room, 1);
+        Anchor(*tree, roomLo, roomHi);
+    }
+
+    // The walk of the tree's own stackless traversal, over the anchor's run of nodes only; triangles are
+    // read as the tree's own callback reads them (the mesh's scaling applied).
+    const auto& nodes = const_cast<btOptimizedBvh*>(tree)->getQuantizedNodeArray();
+    const btVector3& scaling = triangles->getScaling();
+    btVector3 corners[3];
+    const int end = anchor_ + SubtreeSize(nodes[anchor_]);
+    for (int i = anchor_; i < end;) {
+        const btQuantizedBvhNode& node = nodes[i];
+        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(queryLo, queryHi, node.m_quantizedAabbMin,
+                                                                   node.m_quantizedAabbMax);
+        if (overlap && node.isLeafNode()) {
+            const int triangle = node.getTriangleIndex();
+            const auto* index = reinterpret_cast<const int*>(indexBase + triangle * indexStride);
+            for (int k = 2; k >= 0; --k) {
+                const auto* at = reinterpret_cast<const float*>(vertexBase + index[k] * vertexStride);
+                corners[k].setValue(at[0] * scaling.getX(), at[1] * scaling.getY(), at[2] * scaling.getZ());
+            }
+            callback.processTriangle(corners, node.getPartId(), triangle);
+        }
+        i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
+    }
+    triangles->unLockReadOnlyVertexBase(0);
 }
 
 }  // namespace engine::detail

@@ -34,10 +34,25 @@ public:
 private:
     friend class CapsuleMeshCallback;
 
+    // Visits the mesh's triangles whose boxes in its tree overlap lo..hi (in the mesh's space), in the
+    // order the tree's own walk visits them, from the anchor when it can.
+    void VisitTriangles(const btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& lo,
+                        const btVector3& hi);
+    // Finds the smallest subtree holding every leaf that overlaps the anchor box.
+    void Anchor(const btQuantizedBvh& tree, const unsigned short* lo, const unsigned short* hi);
+
     btPersistentManifold* manifold_;
     bool ownManifold_;
     bool swapped_;
     btCollisionAlgorithmCreateFunc* general_;
+    // A car's box moves a little each step; queries start at the anchor, the smallest subtree of the mesh's
+    // tree that holds every leaf overlapping the anchor box, a box around the car with room to move in.
+    // While the car's box stays inside the anchor box, no leaf outside the subtree can overlap it, so the
+    // walk from the anchor visits exactly the triangles the walk from the root would, in the same order.
+    // Boxes are in the tree's quantized units; -1: no anchor yet.
+    int anchor_ = -1;
+    unsigned short anchorLo_[3] = {0, 0, 0};
+    unsigned short anchorHi_[3] = {0, 0, 0};
 };
 
 }  // namespace engine::detail

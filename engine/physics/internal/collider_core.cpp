@@ -18,9 +18,12 @@ ColliderCore::~ColliderCore() {
 bool ColliderCore::isConcave() const { return Describe().kind == ShapeDescription::Kind::Mesh; }
 
 bool ColliderCore::EnsureShape() {
-    if (shape && !shapeStale) return true;
+    const Vec3 scale = owner.transform().lossyScale();
+    // A mesh shape made early, as the collider joined, is made again if the object was scaled since.
+    if (shape && !shapeStale && (!shape.concave || shape.scale == scale)) return true;
     std::string problem;
-    shape = BuildShape(Describe(), owner.transform().lossyScale(), problem);
+    MeshShapeCache unkept;
+    shape = BuildShape(Describe(), scale, world ? world->meshShapes() : unkept, problem);
     shapeStale = false;
     if (world) world->CountBuild();
     if (!shape) {

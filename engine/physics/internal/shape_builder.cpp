@@ -1,7 +1,5 @@
 #include "engine/physics/internal/shape_builder.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <limits>
 
 #include "engine/physics/internal/bullet_math.h"
+#include "engine/physics/internal/mesh_shape_cache.h"
 #include "engine/render/mesh.h"
 
 namespace engine::detail {
@@ -87,29 +86,15 @@ BuiltShape ConvexMesh(const Mesh& mesh, const Vec3& scale) {
     return built;
 }
 
-BuiltShape ConcaveMesh(const Mesh& mesh, const Vec3& scale) {
+BuiltShape ConcaveMesh(const Mesh& mesh, const Vec3& scale, MeshShapeCache& meshes) {
+    std::shared_ptr<ConcaveMeshShape> made = meshes.Get(mesh, scale);
     BuiltShape built;
     built.concave = true;
-    built.vertices.reserve(mesh.vertexCount() * 3);
-    for (const Vec3& p : mesh.positions) {
-        Vec3 scaled = p * scale;
-        built.vertices.insert(built.vertices.end(), {scaled.x, scaled.y, scaled.z});
-    }
-    built.indices.assign(mesh.indices.begin(), mesh.indices.end());
-    built.triangles = std::make_unique<btTriangleIndexVertexArray>(
-        int(mesh.triangleCount()), built.indices.data(), int(3 * sizeof(int)), int(mesh.vertexCount()),
-        built.vertices.data(), int(3 * sizeof(btScalar)));
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(built.triangles.get(), true, true);
-    // Without edge information a body sliding across the mesh bumps on the edges between triangles.
-    built.edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(shape.get(), built.edges.get());
-    built.shape = std::move(shape);
+    built.shape = std::shared_ptr<btCollisionShape>(made, made->shape.get());
     return built;
 }
 
-}  // namespace
-
-BuiltShape BuildShape(const ShapeDescription& d, const Vec3& scale, std::string& problem) {
+BuiltShape Make(const ShapeDescription& d, const Vec3& scale, MeshShapeCache& meshes, std::string& problem) {
     switch (d.kind) {
         case ShapeDescription::Kind::Box: return Box(d, scale);
         case ShapeDescription::Kind::Sphere: return Sphere(d, scale);
@@ -119,10 +104,25 @@ BuiltShape BuildShape(const ShapeDescription& d, const Vec3& scale, std::string&
             return ConvexMesh(*d.mesh, scale);
         case ShapeDescription::Kind::Mesh:
             if (!CheckMesh(d.mesh, problem)) return {};
-            return ConcaveMesh(*d.mesh, scale);
+            return ConcaveMesh(*d.mesh, scale, meshes);
     }
     problem = "its shape kind is unknown";
     return {};
+}
+
+}  // namespace
+
+BuiltShape BuildShape(const ShapeDescription& d, const Vec3& scale, MeshShapeCache& meshes,
+                      std::string& problem) {
+    BuiltShape built = Make(d, scale, meshes, problem);
+    built.scale = scale;
+    return built;
+}
+
+bool CanBuildShape(const ShapeDescription& d) {
+    if (d.kind != ShapeDescription::Kind::Mesh && d.kind != ShapeDescription::Kind::ConvexMesh) return true;
+    std::string problem;
+    return CheckMesh(d.mesh, problem);
 }
 
 }  // namespace engine::detail

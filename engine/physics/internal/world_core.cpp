@@ -135,10 +135,20 @@ void WorldCore::DropBody(BodyCore& body) {
 }
 
 void WorldCore::ColliderEnabled(ColliderCore& collider) {
-    if (collider.world == this && collider.home == ColliderCore::Home::Pending) return;
+    const bool queued = collider.world == this && collider.home == ColliderCore::Home::Pending;
     collider.world = this;
+    MakeMeshShapeNow(collider);
+    if (queued) return;
     collider.home = ColliderCore::Home::Pending;
     pendingColliders_.emplace_back(&collider.owner);
+}
+
+void WorldCore::MakeMeshShapeNow(ColliderCore& collider) {
+    if (collider.shape && !collider.shapeStale) return;
+    const ShapeDescription description = collider.Describe();
+    if (description.kind == ShapeDescription::Kind::Mesh && CanBuildShape(description)) {
+        collider.EnsureShape();
+    }
 }
 
 void WorldCore::ColliderDisabled(ColliderCore& collider) {

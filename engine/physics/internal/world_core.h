@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/capsule_mesh_algorithm.h"
 #include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/mesh_shape_cache.h"
 #include "engine/physics/internal/overlap_filter.h"
 #include "engine/physics/rigidbody.h"
 
@@ -37,6 +38,8 @@ public:
     // From the components' lifecycle.
     void BodyEnabled(BodyCore& body);
     void BodyDisabled(BodyCore& body);
+    // A concave mesh's shape is made as the collider joins or takes its mesh (while a level loads), not
+    // at the flush inside the next step; the rest waits for the flush.
     void ColliderEnabled(ColliderCore& collider);
     void ColliderDisabled(ColliderCore& collider);
     // The collider must be placed again: its trigger flag, its parent or its shape changed.
@@ -69,9 +72,11 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const;
     uint64_t buildCount() const { return builds_; }
+    MeshShapeCache& meshShapes() { return meshShapes_; }
     void CountBuild() { ++builds_; }
 
 private:
+    void MakeMeshShapeNow(ColliderCore& collider);
     void Place(ColliderCore& collider);
     void Build(BodyCore& body);
     void AddChildren(BodyCore& body);
@@ -113,6 +118,7 @@ private:
     std::array<uint32_t, 32> layerMasks_;
     uint32_t nextSerial_ = 0;
     uint64_t builds_ = 0;
+    MeshShapeCache meshShapes_;
     bool stepping_ = false;
     bool flushing_ = false;
 };
