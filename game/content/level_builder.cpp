@@ -93,7 +93,7 @@ void BuildStartGrid(GameObject& root, const SplineComputer& track, const LevelFi
 
 // How far the drawn ground reaches past the track's box: past the fog's end, so that its edge never shows.
 constexpr float kGroundReach = 700.0f;
-constexpr float kGroundCell = 20.0f;
+constexpr float kGroundCell = 30.0f;
 
 engine::MeshRenderer& Draw(GameObject& object, std::shared_ptr<const engine::Mesh> mesh, engine::MaterialRef material) {
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
@@ -162,6 +162,9 @@ void BuildTrackLook(GameObject& root, engine::PathGenerator& surface, engine::Pa
     GameObject& verge = shoulder.gameObject().CreateChild("Look");
     verge.transform().SetLocalPosition(Vec3(0.0f, -kVergeBelowBed, 0.0f));
     auto grass = LitMaterial("RoadShoulder", engine::Color(0.84f, 0.84f, 0.84f, 1.0f));
+    // What lies on top is drawn first: the pixels of the shoulder and the ground hidden under the road
+    // and the cars are then never shaded (most of a frame's cost on a rasteriser on the CPU).
+    grass->renderOrder = 1;
     auto& bed = verge.AddComponent<engine::MeshRenderer>();
     bed.SetSource(&shoulder);
     bed.SetMaterials({grass});
@@ -170,8 +173,9 @@ void BuildTrackLook(GameObject& root, engine::PathGenerator& surface, engine::Pa
     Draw(blocks, scenery::BarrierMesh(track, file.roadWidth + kShoulder), LitMaterial("Barrier", engine::Color::white()));
 
     GameObject& land = root.CreateChild("GroundLook");
-    Draw(land, scenery::GroundMesh(ground, file.ground.color, kGroundReach, kGroundCell, file.decoration.seed),
-         LitMaterial("Ground", engine::Color::white()));
+    auto earth = LitMaterial("Ground", engine::Color::white());
+    earth->renderOrder = 2;
+    Draw(land, scenery::GroundMesh(ground, file.ground.color, kGroundReach, kGroundCell, file.decoration.seed), earth);
 }
 
 // A warm sun high behind the chase camera's left at the start, so that the cars show their lit side and
