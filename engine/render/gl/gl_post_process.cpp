@@ -23,8 +23,9 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-GlProgram CompositeVariant(int variant) {
+GlProgram CompositeVariant(int variant, bool scaled) {
     std::vector<std::string> defines;
+    if (scaled) defines.emplace_back("SCALED");
     if (variant & 1) defines.emplace_back("BLOOM");
     if (variant & 2) defines.emplace_back("ABERRATION");
     if (variant & 4) defines.emplace_back("MOTION_BLUR");
@@ -44,13 +45,7 @@ GlPostProcess::GlPostProcess()
     : bright_("post bright pass", post_shaders::kFullScreenVertex, post_shaders::kBrightFragment),
       blur_("post blur", post_shaders::kFullScreenVertex, post_shaders::kBlurFragment),
       radial_("post motion blur", post_shaders::kFullScreenVertex, post_shaders::kRadialBlurFragment) {
-    for (int variant = 0; variant < static_cast<int>(composites_.size()); ++variant) {
-        composites_[variant] = CompositeVariant(variant);
-        composites_[variant].Use();
-        glUniform1i(composites_[variant].Uniform("uScene"), 0);
-        glUniform1i(composites_[variant].Uniform("uBloom"), 1);
-        glUniform1i(composites_[variant].Uniform("uBlur"), 2);
-    }
+    SetSceneScale(1.0f);
     for (const GlProgram* program : {&bright_, &blur_, &radial_}) {
         program->Use();
         glUniform1i(program->Uniform("uSource"), 0);
@@ -61,18 +56,36 @@ GlPostProcess::GlPostProcess()
 
 GlPostProcess::~GlPostProcess() { glDeleteVertexArrays(1, &vao_); }
 
+void GlPostProcess::SetSceneScale(float scale) {
+    const float wanted = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
+    if (wanted == sceneScale_ && composites_[0].valid()) return;
+    sceneScale_ = wanted;
+    const bool scaled = sceneScale_ < 1.0f;
+    for (int variant = 0; variant < static_cast<int>(composites_.size()); ++variant) {
+        composites_[variant] = CompositeVariant(variant, scaled);
+        composites_[variant].Use();
+        glUniform1i(composites_[variant].Uniform("uScene"), 0);
+        glUniform1i(composites_[variant].Uniform("uBloom"), 1);
+        glUniform1i(composites_[variant].Uniform("uBlur"), 2);
+    }
+    glUseProgram(0);
+}
+
 bool GlPostProcess::Begin(const PostProcessProfile& profile, int width, int height, FrameCounters& counters) {
     const auto start = std::chrono::steady_clock::now();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     profile_ = profile;
-    active_ = !(profile == PostProcessProfile{});
+    const bool scaled = sceneScale_ < 1.0f;
+    active_ = scaled || !(profile == PostProcessProfile{});
     if (!active_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
         return false;
     }
-    if (scene_.Resize(width_, height_, true)) ++counters.buffersCreated;
+    sceneWidth_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * sceneScale_))) : width_;
+    sceneHeight_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * sceneScale_))) : height_;
+    if (scene_.Resize(sceneWidth_, sceneHeight_, true)) ++counters.buffersCreated;
     scene_.Bind();
     counters.postMs += MsSince(start);
     return true;
@@ -117,7 +130,7 @@ void GlPostProcess::RunBloom(FrameCounters& counters) {
 
     bloomA_.Bind();
     bright_.Use();
-    glUniform2f(bright_.Uniform("uSourceTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform2f(bright_.Uniform("uSourceTexel"), 1.0f / float(sceneWidth_), 1.0f / float(sceneHeight_));
     glUniform1f(bright_.Uniform("uThreshold"), kBloomThreshold);
     BindTexture(0, scene_.texture());
     DrawTriangle(counters);
@@ -163,7 +176,13 @@ void GlPostProcess::Composite(int variant, FrameCounters& counters) {
     const GlProgram& program = composites_[variant];
     program.Use();
     const float aberration = kAberrationAtCorners * profile_.chromaticAberration;
-    glUniform2f(program.Uniform("uAberration"), aberration * float(width_), aberration * float(height_));
+    // In the scene's own texels: whole texels when it has the window's size, a fraction of the
+    // picture when it is scaled up.
+    if (sceneScale_ < 1.0f) {
+        glUniform2f(program.Uniform("uAberration"), aberration, aberration);
+    } else {
+        glUniform2f(program.Uniform("uAberration"), aberration * float(width_), aberration * float(height_));
+    }
     // Half the strength already shows the whole blurred picture in the corners; the rest is spread.
     glUniform1f(program.Uniform("uBlurAmount"), std::clamp(profile_.motionBlur * 2.0f, 0.0f, 1.0f));
     glUniform1f(program.Uniform("uBloomAmount"), std::max(profile_.bloom, 0.0f));

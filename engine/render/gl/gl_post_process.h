@@ -55,6 +55,13 @@ public:
 
     // The scene's target (invalid while no frame has needed one).
     const GlPostTarget& sceneTarget() const { return scene_; }
+    // Draws the scene at `scale` (0.25..1) of the window's size on each side and lets the composite
+    // scale it up, every frame, effects or not. For a rasteriser on the CPU, where the pixels are
+    // the frame's cost; 1 (the default) draws at full size and sends a neutral frame straight to the
+    // window. Recompiles the composites: call it once, before the first frame.
+    void SetSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
+
     // Full-screen passes of the last End, the composite included.
     int lastPasses() const { return lastPasses_; }
 
@@ -76,8 +83,11 @@ private:
     GlPostTarget bloomA_;
     GlPostTarget bloomB_;
     PostProcessProfile profile_;
-    int width_ = 0;
+    int width_ = 0;   // of the window
     int height_ = 0;
+    int sceneWidth_ = 0;  // of the scene's target
+    int sceneHeight_ = 0;
+    float sceneScale_ = 1.0f;
     bool active_ = false;
     int lastPasses_ = 0;
 };

@@ -60,6 +60,9 @@ GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(G
     particles_ = std::make_unique<GlParticlePass>();
     text_ = std::make_unique<GlTextPass>();
     postProcess_ = std::make_unique<GlPostProcess>();
+    // A rasteriser on the CPU pays per pixel: the scene is drawn at three quarters of the window on
+    // each side (a little over half the pixels) and scaled up; the interface stays sharp at full size.
+    if (IsSoftware()) postProcess_->SetSceneScale(kSoftwareSceneScale);
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -82,6 +85,10 @@ int GlRenderer::meshUploads(const Mesh* mesh) const {
     const GlMesh* entry = meshes_->Find(mesh);
     return entry ? entry->uploads : 0;
 }
+
+void GlRenderer::SetSceneScale(float scale) { postProcess_->SetSceneScale(scale); }
+
+float GlRenderer::sceneScale() const { return postProcess_->sceneScale(); }
 
 void GlRenderer::SweepCaches() {
     meshes_->Sweep();

@@ -33,6 +33,9 @@ inline constexpr Color kDefaultSkyColor{126.0f / 255.0f, 200.0f / 255.0f, 242.0f
 // The top of the active scene's sky, its main colour when it has no gradient, else kDefaultSkyColor.
 Color SkyClearColor();
 
+// The scene's share of the window on each side on a rasteriser on the CPU.
+inline constexpr float kSoftwareSceneScale = 0.75f;
+
 class GlRenderer final : public ApplicationSystem, public Renderer {
 public:
     // Every this many frames the caches let go of what their owners have freed.
@@ -52,6 +55,10 @@ public:
     // True for Mesa's rasterisers on the CPU, which have no vertical sync to wait for.
     bool IsSoftware() const;
     int framesDrawn() const { return framesDrawn_; }
+    // The scene's share of the window on each side (see GlPostProcess::SetSceneScale): kSoftwareSceneScale
+    // on a rasteriser on the CPU, else 1.
+    void SetSceneScale(float scale);
+    float sceneScale() const;
     // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
     void Finish() const;
     // With it on, each pass waits for the GPU before its time is taken, so that the counters' pass

@@ -56,6 +56,8 @@ protected:
         engine::SceneManager::LoadScene("GlTest");
         app_->RunFrame();
         ASSERT_NE(window_->renderer(), nullptr);
+        // Pixel for pixel and pass for pass: the scene at the window's own size.
+        renderer().SetSceneScale(1.0f);
     }
 
     void TearDown() override { app_.reset(); }

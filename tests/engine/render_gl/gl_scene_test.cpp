@@ -271,3 +271,30 @@ TEST_F(GlSceneTest, WithoutSceneLightingTheSunComesFromAboveAndTheFogTakesTheHor
 
 }  // namespace
 }  // namespace render_gl_test
+
+namespace render_gl_test {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+TEST_F(GlSceneTest, OnASoftwareRasteriserTheSceneIsDrawnSmallerAndScaledUpToTheWholeWindow) {
+    ASSERT_TRUE(renderer().IsSoftware()) << "the tests run on the CPU rasteriser";
+    renderer().SetSceneScale(engine::kSoftwareSceneScale);
+    engine::Camera& camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    const Vec3 place(1.2f, 0.4f, 0);
+    MakeRenderer(engine::BoxMesh(Vec3(1.4f)), MakeMaterial(Color{0.9f, 0.2f, 0.2f, 1}), place);
+    DrawFrame();
+    // One more pass than at full size: the composite that scales the scene up.
+    EXPECT_EQ(renderer().counters().drawCalls, 1 + 1 + 1) << "the box, the sky and the composite";
+    // The box still stands where the camera projects it, and the sky fills the corners of the window.
+    const Rgb sky = ToRgb(engine::kDefaultSkyColor);
+    EXPECT_FALSE(Near(AtScreenPoint(camera.WorldToScreenPoint(place)), sky));
+    EXPECT_TRUE(Near(At(0, 0), sky, 3)) << At(0, 0);
+    EXPECT_TRUE(Near(At(kSize - 1, kSize - 1), sky, 3)) << At(kSize - 1, kSize - 1);
+    renderer().SetSceneScale(0.1f);
+    EXPECT_FLOAT_EQ(renderer().sceneScale(), 0.25f) << "never below a quarter";
+}
+
+}  // namespace
+}  // namespace render_gl_test
