@@ -19,6 +19,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/sdl_window_platform.h"
@@ -43,6 +44,8 @@ void RaceFrame(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    // The same race every run, so that runs compare.
+    engine::Random::InitState(7);
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
     engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     {
