@@ -41,7 +41,11 @@
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
+#include "game/utility/color_controller.h"
+#include "game/utility/color_palette.h"
 #include "game/utility/simple_motion.h"
+#include "game/utility/triangulator.h"
+#include "engine/assets/assets.h"
 
 namespace game::content {
 
@@ -202,6 +206,63 @@ Kavrel::Menu::MainMenu& BuildMapPanel(GameObject& root) {
 
 // The land under the chapters: each chapter's stretch in its own colour (meadow, canyon, snow), blended
 // where they meet, in soft patches; the sun and air of a clear day over it.
+// The outline of the island a chapter's path winds over: an irregular oval around its stretch of the
+// map, counter-clockwise or not (the triangulator takes either), with a seam-free ripple.
+std::vector<engine::Vec2> IslandOutline(int chapter, float grow) {
+    constexpr int kCorners = 28;
+    const float z0 = chapter * kChapterSpacing + 63.0f;
+    std::vector<engine::Vec2> outline;
+    outline.reserve(kCorners);
+    for (int i = 0; i < kCorners; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / kCorners;
+        const float ripple = 1.0f + 0.12f * std::sin(angle * 3.0f + chapter * 1.7f) + 0.07f * std::sin(angle * 5.0f + chapter);
+        outline.emplace_back(std::cos(angle) * (42.0f + grow) * ripple, z0 + std::sin(angle) * (78.0f + grow) * ripple);
+    }
+    return outline;
+}
+
+// A flat mesh of the polygon cut by the triangulator, facing up at `height`.
+std::shared_ptr<const engine::Mesh> Island(const std::vector<engine::Vec2>& outline, float height, Color color) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (const engine::Vec2& point : outline) {
+        mesh->positions.emplace_back(point.x, height, point.y);
+        mesh->normals.emplace_back(0.0f, 1.0f, 0.0f);
+        mesh->colors.push_back(color);
+    }
+    std::vector<int32_t> triangles = Vorn::Utility::Triangulator::Triangulate(outline);
+    // The outline lies in x and z; seen from above in our left-handed frame its triangles come out
+    // counter-clockwise for a counter-clockwise outline: turn them to face up.
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const engine::Vec2 a = outline[static_cast<size_t>(triangles[i])];
+        const engine::Vec2 b = outline[static_cast<size_t>(triangles[i + 1])];
+        const engine::Vec2 c = outline[static_cast<size_t>(triangles[i + 2])];
+        const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const bool up = turn < 0.0f;
+        for (size_t k : {size_t(0), up ? size_t(1) : size_t(2), up ? size_t(2) : size_t(1)}) {
+            mesh->indices.push_back(static_cast<uint32_t>(triangles[i + k]));
+        }
+    }
+    return mesh;
+}
+
+void BuildIslands(GameObject& root, const std::array<Color, kMapChapters>& lands) {
+    GameObject& islands = root.CreateChild("Islands");
+    static const engine::MaterialRef paint = Paint("MapIsland", Color::white());
+    for (int chapter = 0; chapter < kMapChapters; ++chapter) {
+        const Color land = lands[static_cast<size_t>(chapter)];
+        const Color shore = Color::Lerp(land, Color(0.95f, 0.88f, 0.65f, 1.0f), 0.6f);
+        const Color heart = Color::Lerp(land, Color::white(), 0.18f);
+        GameObject& rim = islands.CreateChild("Shore" + std::to_string(chapter));
+        auto& rimLook = rim.AddComponent<engine::MeshRenderer>();
+        rimLook.mesh = Island(IslandOutline(chapter, 6.0f), -0.2f, shore);
+        rimLook.SetMaterials({paint});
+        GameObject& top = islands.CreateChild("Island" + std::to_string(chapter));
+        auto& topLook = top.AddComponent<engine::MeshRenderer>();
+        topLook.mesh = Island(IslandOutline(chapter, 0.0f), -0.1f, heart);
+        topLook.SetMaterials({paint});
+    }
+}
+
 void BuildMapLand(engine::Scene& scene, GameObject& root) {
     const std::array<Color, kMapChapters> lands{Color(0.45f, 0.7f, 0.35f, 1.0f), Color(0.78f, 0.52f, 0.32f, 1.0f),
                                                 Color(0.86f, 0.9f, 0.95f, 1.0f)};
@@ -243,7 +304,18 @@ void BuildMapLand(engine::Scene& scene, GameObject& root) {
     sky->shading = engine::ShadingModel::Sky;
     sky->SetColor("_TopColor", top);
     sky->SetColor("_BottomColor", bottom);
-    scene.skybox = std::move(sky);
+    scene.skybox = sky;
+    BuildIslands(root, lands);
+
+    // The map's sky drifts slowly through a palette of skies.
+    GameObject& cycle = root.CreateChild("SkyCycle");
+    cycle.SetActive(false);
+    auto& drift = cycle.AddComponent<ColorController>();
+    drift.colorPalette = &engine::Assets::Load<ColorPalette>("managers/SkyPalette");
+    drift.backgroundMat = std::move(sky);
+    drift.bgTransitionSpeed = 0.3f;
+    drift.delta = 0.01f;
+    cycle.SetActive(true);
 
     GameObject& sun = root.CreateChild("Sun");
     sun.transform().SetRotation(
