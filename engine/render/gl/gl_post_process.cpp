@@ -60,15 +60,25 @@ void GlPostProcess::SetSceneScale(float scale) {
     const float wanted = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
     if (wanted == sceneScale_ && composites_[0].valid()) return;
     sceneScale_ = wanted;
-    const bool scaled = sceneScale_ < 1.0f;
-    for (int variant = 0; variant < static_cast<int>(composites_.size()); ++variant) {
-        composites_[variant] = CompositeVariant(variant, scaled);
-        composites_[variant].Use();
-        glUniform1i(composites_[variant].Uniform("uScene"), 0);
-        glUniform1i(composites_[variant].Uniform("uBloom"), 1);
-        glUniform1i(composites_[variant].Uniform("uBlur"), 2);
+    for (GlProgram& composite : composites_) composite = GlProgram();
+    // The plain composite and the race's speed look now; any other mix of effects when it first
+    // comes (a quarter of a millisecond each). Every variant compiled up front holds its machine
+    // code for the run: on a CPU rasteriser that is megabytes a variant.
+    Composite(0);
+    Composite(kAberration | kMotionBlur | kVignette);
+}
+
+const GlProgram& GlPostProcess::Composite(int variant) {
+    GlProgram& program = composites_[static_cast<size_t>(variant)];
+    if (!program.valid()) {
+        program = CompositeVariant(variant, sceneScale_ < 1.0f);
+        program.Use();
+        glUniform1i(program.Uniform("uScene"), 0);
+        glUniform1i(program.Uniform("uBloom"), 1);
+        glUniform1i(program.Uniform("uBlur"), 2);
+        glUseProgram(0);
     }
-    glUseProgram(0);
+    return program;
 }
 
 bool GlPostProcess::Begin(const PostProcessProfile& profile, int width, int height, FrameCounters& counters) {
@@ -173,7 +183,7 @@ void GlPostProcess::RunMotionBlur(FrameCounters& counters) {
 void GlPostProcess::Composite(int variant, FrameCounters& counters) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    const GlProgram& program = composites_[variant];
+    const GlProgram& program = Composite(variant);
     program.Use();
     const float aberration = kAberrationAtCorners * profile_.chromaticAberration;
     // In the scene's own texels: whole texels when it has the window's size, a fraction of the

@@ -38,8 +38,8 @@ namespace engine {
 
 class GlPostProcess {
 public:
-    // Needs a current GL context; compiles every pass up front so that an effect coming in during a
-    // race does not stall a frame.
+    // Needs a current GL context; compiles the passes the race uses up front so that its speed look
+    // does not stall a frame.
     GlPostProcess();
     ~GlPostProcess();
     GlPostProcess(const GlPostProcess&) = delete;
@@ -71,6 +71,8 @@ private:
     void RunBloom(FrameCounters& counters);
     void RunMotionBlur(FrameCounters& counters);
     void Composite(int variant, FrameCounters& counters);
+    // The composite program of a mix of effects, compiled on first use.
+    const GlProgram& Composite(int variant);
     void DrawTriangle(FrameCounters& counters);
 
     GlProgram bright_;
