@@ -121,11 +121,11 @@ void BuildToolkitScene(engine::Scene& scene) {
           Vec3(0.0f, 0.0f, 2.0f));
 
     // Before the label that turns with it: the label looks for the main camera as it is enabled.
-    const Vec3 anchorHome(0.0f, 3.2f, -7.5f);
+    const Vec3 anchorHome(0.0f, 6.5f, -17.0f);
     GameObject& eye = root.CreateChild("MainCamera");
     eye.SetTag(engine::Camera::kMainCameraTag);
     eye.transform().SetPosition(anchorHome);
-    eye.AddComponent<engine::Camera>().fieldOfView = 55.0f;
+    eye.AddComponent<engine::Camera>().fieldOfView = 60.0f;
     auto& chase = eye.AddComponent<ChaseCam>();
     chase.shakeAmount = 0.15f;
 
@@ -144,7 +144,7 @@ void BuildToolkitScene(engine::Scene& scene) {
     label.AddComponent<CameraConstraint>();
     auto& text = label.AddComponent<engine::WorldText>();
     text.SetText("drag to slide\nReturn: finish");
-    text.characterSize = 0.12f;
+    text.characterSize = 0.07f;
     text.fontSize = 48;
 
     // A star cut into triangles by the triangulator, standing behind the stage.
