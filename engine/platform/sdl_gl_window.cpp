@@ -154,6 +154,9 @@ bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool m
     if (msaa) {
         const GLubyte* name = glGetString(GL_RENDERER);
         if (name && IsSoftwareRendererName(reinterpret_cast<const char*>(name))) {
+            // The driver stays loaded for the next try: unloading it would leave what it keeps for the
+            // process without a module to name it by.
+            KeepDriversLoaded();
             why = "multisampling is left off on a software rasteriser";
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
