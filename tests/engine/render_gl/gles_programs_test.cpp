@@ -12,6 +12,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sky_pass.h"
 #include "engine/render/gl/gl_texture_cache.h"
+#include "support/keep_gl_drivers.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ namespace {
         std::fprintf(stderr, "no ES context: %s\n", SDL_GetError());
         std::exit(2);
     }
+    testing_support::KeepGlDriversLoaded();
     int status = 0;
     try {
         if (!engine::GlIsEs()) throw std::runtime_error("the context is not ES");

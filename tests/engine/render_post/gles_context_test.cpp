@@ -3,9 +3,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/particle_system.h"
+#include "support/keep_gl_drivers.h"
 
 namespace {
 
@@ -38,16 +36,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ = SDL_CreateWindow("ES", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL);
         if (window_) context_ = SDL_GL_CreateContext(window_);
-#if defined(__SANITIZE_ADDRESS__)
-        // The driver keeps allocations until the process ends; kept loaded, the leak report can name
-        // (and the suppressions skip) its module instead of an unloaded one.
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD);
-                return 0;
-            },
-            nullptr);
-#endif
+        testing_support::KeepGlDriversLoaded();
     }
     ~GlesContext() {
         if (context_) SDL_GL_DeleteContext(context_);
