@@ -46,7 +46,8 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Uploads RGBA8 pixels with the texture's wrap, filter and mipmaps; returns the new GL name.
+// UploadTexture after checking that the pixels fit the size (ArgumentError otherwise); leaves no
+// texture bound.
 GLuint UploadParticleTexture(const Texture& texture);
 
 }  // namespace engine

@@ -17,7 +17,7 @@ GlTextureCache::~GlTextureCache() {
     glDeleteTextures(1, &white_);
 }
 
-GLuint GlTextureCache::Upload(const Texture& texture) {
+GLuint UploadTexture(const Texture& texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -54,7 +54,7 @@ GLuint GlTextureCache::Get(const TextureRef& texture, FrameCounters& counters) {
         added = true;
     }
     if (added) {
-        entry.name = Upload(*texture);
+        entry.name = UploadTexture(*texture);
         entry.owner = texture;
         ++counters.buffersCreated;
     }

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// Uploads a texture's RGBA8 pixels with its wrap, filter and mipmaps and returns the new GL name (left
+// bound). The pixels must be width × height × 4.
+GLuint UploadTexture(const Texture& texture);
+
 class GlTextureCache {
 public:
     // Needs a current GL context: makes the white texture that stands in for none.
@@ -32,7 +36,6 @@ private:
         GLuint name = 0;
         std::weak_ptr<const Texture> owner;
     };
-    static GLuint Upload(const Texture& texture);
 
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
