@@ -1,10 +1,14 @@
 #pragma once
 // Image: a sprite (or a plain colour when it has none) drawn in its rectangle, whole, nine-sliced, or
 // filled part way for gauges and timers.
+#include <memory>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprites/sprite.h"
 
 namespace engine {
+
+class Material;
 
 enum class ImageType {
     Simple,  // the sprite stretched over the rectangle
@@ -51,6 +55,11 @@ public:
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
     void SetPixelsPerUnitMultiplier(float multiplier);  // > 0
 
+    // A material lends the image a glow: the renderer adds its "_Color" (an emission, read every frame so
+    // that recolouring the material needs no rebuild) to the drawn colour wherever the sprite covers.
+    const std::shared_ptr<const Material>& material() const { return material_; }
+    void SetMaterial(std::shared_ptr<const Material> material) { material_ = std::move(material); }
+
     // Sprite pixels per canvas unit.
     float pixelsPerUnit() const;
     // Sizes the rectangle to the sprite's pixels (anchors joined at anchorMin).
@@ -61,6 +70,7 @@ public:
 
 private:
     SpritePtr sprite_;
+    std::shared_ptr<const Material> material_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;

@@ -66,6 +66,7 @@ NosFillProgress& NosGauge(GameObject& parent) {
     gauge.gradient = engine::Gradient(Color{0.25f, 0.55f, 1.0f, 1.0f}, Color{1.0f, 0.45f, 0.1f, 1.0f});
     gauge.gradientEmission = engine::Gradient(Color{0.0f, 0.1f, 0.3f, 1.0f}, Color{1.0f, 0.85f, 0.4f, 1.0f});
     gauge.material = std::make_shared<engine::Material>("NosGauge", Color::white());
+    image.SetMaterial(gauge.material);
     return gauge;
 }
 

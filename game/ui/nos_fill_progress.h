@@ -1,7 +1,7 @@
 #pragma once
 // NosFillProgress: the NOS gauge. Besides its fill, the gauge image takes its colour from `gradient` and
 // the glow colour "_Color" of the gauge's material from `gradientEmission`, both at the fill amount.
-// Canvas images carry no material of their own, so the gauge holds the material it colours.
+// The fill image draws with that material, so its glow follows the reserve.
 #include "engine/core/math/gradient.h"
 #include "engine/render/material.h"
 #include "game/ui/fill_panel.h"
