@@ -28,6 +28,12 @@ public:
     virtual float LineHeight(float size) const = 0;
     // From the top of a line down to its baseline.
     virtual float Ascent(float size) const = 0;
+    // The pen's shift between two neighbouring glyphs of one word (negative pulls them together).
+    // Measuring and drawing both apply it between glyphs that are not spaces, so they agree.
+    virtual float Kerning(char32_t left, char32_t right, float size, FontStyle style) const {
+        (void)left, (void)right, (void)size, (void)style;
+        return 0.0f;
+    }
 
     // The installed metrics (the approximation until a font is installed).
     static const FontMetrics& Current();
@@ -47,6 +53,12 @@ public:
     float LineHeight(float size) const override { return size * kLineHeightEm; }
     float Ascent(float size) const override { return size * kAscentEm; }
 };
+
+// Whether kerning applies between the two (it never does next to a space, a tab or a line break).
+constexpr bool Kerns(char32_t left, char32_t right) {
+    auto gap = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; };
+    return left != 0 && !gap(left) && !gap(right);
+}
 
 // Decodes one UTF-8 code point at `offset` and moves past it; a malformed byte reads as U+FFFD and is
 // skipped alone.

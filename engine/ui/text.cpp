@@ -142,8 +142,11 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) const {
             const float top = line.baseline + metrics.Ascent(run.size) * 0.75f;
             float x = segment.x;
             size_t offset = segment.begin;
+            char32_t previous = 0;
             while (offset < segment.end) {
                 const char32_t glyph = NextCodePoint(visible_, offset);
+                if (Kerns(previous, glyph)) x += metrics.Kerning(previous, glyph, run.size, run.style);
+                previous = glyph;
                 const float advance = metrics.Advance(glyph, run.size, run.style);
                 if (glyph != U' ' && glyph != U'\t') {
                     mesh.AddQuad(Vec2(x, bottom), Vec2(x + advance, top), Vec2(0.0f), Vec2(0.0f), color);

@@ -9,7 +9,13 @@ float MeasureText(std::string_view visible, uint32_t begin, uint32_t end, const 
     const FontMetrics& metrics = FontMetrics::Current();
     float width = 0.0f;
     size_t offset = begin;
-    while (offset < end) width += metrics.Advance(NextCodePoint(visible, offset), run.size, run.style);
+    char32_t previous = 0;
+    while (offset < end) {
+        const char32_t glyph = NextCodePoint(visible, offset);
+        if (Kerns(previous, glyph)) width += metrics.Kerning(previous, glyph, run.size, run.style);
+        width += metrics.Advance(glyph, run.size, run.style);
+        previous = glyph;
+    }
     return width;
 }
 

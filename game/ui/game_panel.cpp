@@ -43,16 +43,18 @@ void GamePanel::Initialize() {
     for (Currencies::Currency& currency : currencies) {
         if (!registry->AssetManager()) throw engine::NullReferenceError("the registry has no asset manager");
         engine::Transform& parent = currencyParent.Checked();
-        engine::GameObject& object = engine::Instantiate(registry->AssetManager()->GetTemplate("CurrencyUI"),
-                                                         parent.position(), parent.rotation());
+        // Made under the parent in the canvas's own units: a display made at the root and moved in
+        // with its world pose kept would keep the size of an unscaled root, too large on any screen
+        // that is not the reference one.
+        engine::GameObject& object =
+            engine::Instantiate(registry->AssetManager()->GetTemplate("CurrencyUI"), &parent);
         CurrencyUI* display = object.GetComponent<CurrencyUI>();
         if (!display) throw engine::NullReferenceError("the \"CurrencyUI\" template has no CurrencyUI");
-        object.transform().SetParent(&parent, true);
-        // The displays stack downwards from the parent's corner, one below the other.
+        // The displays stack downwards from the parent's centre, one below the other.
         if (auto* rect = object.GetComponent<engine::RectTransform>()) {
             constexpr float kGap = 16.0f;
             const float step = rect->rect().height + kGap;
-            rect->SetAnchoredPosition(rect->anchoredPosition() - engine::Vec2(0.0f, step * float(currencyPanels.size())));
+            rect->SetAnchoredPosition(engine::Vec2(0.0f, -step * float(currencyPanels.size())));
         }
         currencyPanels.emplace_back(display);
         display->Initialize(currency.currencyImage, currency.currencySign, currency.currencyAmount);

@@ -16,6 +16,7 @@
 #include "game/input/joystick.h"
 #include "game/ui/canvas_parts.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/loading_backgrounds.h"
 #include "game/ui/loading_panel.h"
 #include "game/ui/looney_toons_script.h"
 #include "game/ui/menu_manager.h"
@@ -199,8 +200,8 @@ void BuildLoadingPanel(GameObject& root, MenuManager& menu) {
     GameObject& background = engine::CreateUIChild(panel.gameObject(), "Background");
     Stretch(background);
     background.SetSiblingIndex(0);
-    panel.BgImage = &Picture(background, "white", Color{0.09f, 0.1f, 0.18f, 1.0f}, true);
-    panel.BgSprites = {engine::BuiltinSprites::Get("white"), engine::BuiltinSprites::Get("panel")};
+    panel.BgImage = &Picture(background, "white", Color::white(), true);
+    panel.BgSprites = LoadingBackgrounds();
     Label(*content, "Title", "Vellox", 140, Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(900.0f, 220.0f));
     GameObject& bar = engine::CreateUIChild(*content, "ProgressBack");
     Place(bar, Vec2(0.5f, 0.0f), Vec2(0.0f, 260.0f), Vec2(800.0f, 48.0f));

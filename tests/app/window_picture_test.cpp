@@ -55,7 +55,7 @@ struct PictureCase {
 
 class PictureSizes : public WindowPicture, public ::testing::WithParamInterface<PictureCase> {};
 
-TEST_P(PictureSizes, APictureOfTheAskedSizeDecodesAndShowsTheSky) {
+TEST_P(PictureSizes, APictureOfTheAskedSizeDecodesOpaque) {
     const PictureCase& c = GetParam();
     WindowRun run = Shoot("shot.png", c.arguments);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -64,14 +64,10 @@ TEST_P(PictureSizes, APictureOfTheAskedSizeDecodesAndShowsTheSky) {
     ASSERT_TRUE(picture.pixels) << "the file does not decode as a picture";
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
-    // The boot scene draws nothing but a sky of one colour: every pixel is its colour, the top row as the
-    // bottom one.
-    const engine::Color sky = engine::kDefaultSkyColor;
+    // The first frames are the loading screen over the sky: drawn everywhere, opaque, never blank.
     for (auto [x, y] : {std::pair{0, 0}, {c.width / 2, c.height / 2}, {c.width - 1, c.height - 1}}) {
         const unsigned char* p = picture.At(x, y);
-        EXPECT_NEAR(p[0], Byte(sky.r), 2) << x << "," << y;
-        EXPECT_NEAR(p[1], Byte(sky.g), 2) << x << "," << y;
-        EXPECT_NEAR(p[2], Byte(sky.b), 2) << x << "," << y;
+        EXPECT_GT(p[0] + p[1] + p[2], 30) << x << "," << y;
         EXPECT_EQ(p[3], 255) << x << "," << y;
     }
 }

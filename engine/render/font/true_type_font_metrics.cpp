@@ -1,5 +1,8 @@
 #include "engine/render/font/true_type_font_metrics.h"
 
+#include <exception>
+
+#include "engine/core/log.h"
 #include "engine/render/font/text_layout.h"
 
 namespace engine {
@@ -25,6 +28,23 @@ float TrueTypeFontMetrics::Kerning(char32_t left, char32_t right, float size, Fo
 
 float TrueTypeFontMetrics::MeasureWidth(std::string_view text, float size, FontStyle style) const {
     return MeasureTextWidth(fonts_.face(style), text, size);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool InstallGameFontMetrics() {
+    try {
+        static const TrueTypeFontMetrics metrics(FontLibrary::Shared());
+        FontMetrics::Install(&metrics);
+        return true;
+    } catch (const std::exception& error) {
+        static bool told = false;
+        if (!told) Log::Warning("the interface measures text approximately: {}", error.what());
+        told = true;
+        return false;
+    }
 }
 
 }  // namespace engine

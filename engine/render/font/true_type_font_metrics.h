@@ -18,12 +18,17 @@ public:
     float Ascent(float size) const override;
 
     // The pen's shift between two neighbouring code points (negative pulls them together).
-    float Kerning(char32_t left, char32_t right, float size, FontStyle style) const;
+    float Kerning(char32_t left, char32_t right, float size, FontStyle style) const override;
     // The advance of a whole string with kerning; the widest line when it has several.
     float MeasureWidth(std::string_view text, float size, FontStyle style) const;
 
 private:
     const FontLibrary& fonts_;
 };
+
+// Installs the metrics of the game's fonts for the rest of the run, so that the interface lays out
+// with the glyphs it draws. False (logged once) when the fonts cannot be found: the interface then
+// keeps the approximation and the game goes on.
+bool InstallGameFontMetrics();
 
 }  // namespace engine

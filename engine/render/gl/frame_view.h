@@ -40,7 +40,9 @@ struct FrameCounters {
     int itemsVisible = 0;     // mesh draw items that passed the culling
     int itemsCulled = 0;
     int particles = 0;
-    double sceneMs = 0, particlesMs = 0, textMs = 0, postMs = 0;  // CPU time of each pass
+    int textureUploads = 0;  // pictures or glyph rows sent to textures already made
+    int uiDrawCalls = 0;     // of drawCalls, those of the interface
+    double sceneMs = 0, particlesMs = 0, textMs = 0, postMs = 0, uiMs = 0;  // CPU time of each pass
     void Reset() { *this = FrameCounters{}; }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sky_pass.h"
 #include "engine/render/gl/gl_text_pass.h"
+#include "engine/render/gl/gl_ui_pass.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/render_settings.h"
@@ -59,6 +60,7 @@ GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(G
     blobPass_ = std::make_unique<GlBlobShadowPass>();
     particles_ = std::make_unique<GlParticlePass>();
     text_ = std::make_unique<GlTextPass>();
+    ui_ = std::make_unique<GlUiPass>(text_->atlas(), text_->atlasTexture());
     postProcess_ = std::make_unique<GlPostProcess>();
     // A rasteriser on the CPU pays per pixel: the scene is drawn at three quarters of the window on
     // each side (a little over half the pixels) and scaled up; the interface stays sharp at full size.
@@ -154,6 +156,12 @@ void GlRenderer::Draw(int width, int height) {
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
+    if (interfaceDrawn_) {
+        passStart = Clock::now();
+        ui_->Draw(width, height, view, counters_);
+        if (passTiming_) glFinish();
+        counters_.uiMs = MsSince(passStart);
+    }
     ++framesDrawn_;
     if (framesDrawn_ % kSweepIntervalFrames == 0) SweepCaches();
 }

@@ -3,7 +3,7 @@
 // platform installs it once its context is current; headless runs have none and pay nothing. A frame
 // is the view of Camera::main(): the opaque mesh items of the DrawRegistry, the sky's gradient behind
 // them, the blob shadows, the transparent items, then the particles and the world text, all inside
-// the post-processing's Begin and End.
+// the post-processing's Begin and End; then every canvas of the interface over the finished picture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@ class GlParticlePass;
 class GlPostProcess;
 class GlSkyPass;
 class GlTextPass;
+class GlUiPass;
 class GlTextureCache;
 struct Mesh;
 
@@ -65,6 +66,10 @@ public:
     // times hold the drawing itself and not only its submission. For measuring: it stalls the frame.
     void SetPassTiming(bool on) { passTiming_ = on; }
 
+    // Whether the canvases are drawn over the 3D picture (on by default; benchmarks compare).
+    void SetInterfaceDrawn(bool on) { interfaceDrawn_ = on; }
+    const GlUiPass& interfacePass() const { return *ui_; }
+
     // GPU copies held now (tests and statistics).
     size_t cachedMeshes() const;
     size_t cachedTextures() const;
@@ -86,6 +91,8 @@ private:
     std::unique_ptr<GlBlobShadowPass> blobPass_;
     std::unique_ptr<GlParticlePass> particles_;
     std::unique_ptr<GlTextPass> text_;
+    std::unique_ptr<GlUiPass> ui_;
+    bool interfaceDrawn_ = true;
     std::unique_ptr<GlPostProcess> postProcess_;
 };
 

@@ -35,6 +35,9 @@ public:
     // Texts laid out since the pass was made (a steady frame lays out none).
     uint64_t layoutsDone() const { return layouts_; }
     const GlTextAtlasTexture& atlasTexture() const { return texture_; }
+    // The interface draws its glyphs from the same copy.
+    GlyphAtlas& atlas() { return atlas_; }
+    GlTextAtlasTexture& atlasTexture() { return texture_; }
 
 private:
     struct Vertex {

@@ -1,0 +1,301 @@
+#include "engine/render/gl/gl_ui_pass.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_registry.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aExtra;
+uniform mat4 uTransform;
+uniform vec2 uGlyphTexel;
+out vec2 vSpriteUv;
+out vec2 vGlyphUv;
+out vec4 vColor;
+out vec4 vExtra;
+void main() {
+    vSpriteUv = aUv;
+    vGlyphUv = aUv * uGlyphTexel;
+    vColor = aColor;
+    vExtra = aExtra;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+// Both atlases are read for every fragment so that the field's derivative is taken outside any
+// branch; glyphs are a distance field, 0.5 on the outline, antialiased over one screen pixel.
+constexpr const char* kFragmentShader = R"(
+in vec2 vSpriteUv;
+in vec2 vGlyphUv;
+in vec4 vColor;
+in vec4 vExtra;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+    vec4 picture = texture(uSprites, vSpriteUv);
+    float field = texture(uGlyphs, vGlyphUv).r;
+    float ramp = max(fwidth(field), 1e-4);
+    float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
+    if (vExtra.a > 0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    } else {
+        fragColor = vec4(vColor.rgb * picture.rgb + vExtra.rgb * picture.a, vColor.a * picture.a);
+    }
+}
+)";
+
+constexpr size_t kInitialVertices = 4096;
+
+void Pack(uint8_t out[4], const Color& c) {
+    const Color32 b = Color32::FromColor(c);
+    out[0] = b.r, out[1] = b.g, out[2] = b.b, out[3] = b.a;
+}
+
+}  // namespace
+
+GlUiPass::GlUiPass(GlyphAtlas& glyphs, GlTextAtlasTexture& glyphTexture)
+    : glyphs_(glyphs), glyphTexture_(glyphTexture), program_("interface", kVertexShader, kFragmentShader) {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, extra)));
+    vertexCapacity_ = kInitialVertices;
+    indexCapacity_ = kInitialVertices * 3 / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    vertices_.reserve(vertexCapacity_);
+    indices_.reserve(indexCapacity_);
+    batches_.reserve(8);
+    scratch_.vertices.reserve(256);
+    scratch_.indices.reserve(512);
+    program_.Use();
+    glUniform1i(program_.Uniform("uSprites"), 0);
+    glUniform1i(program_.Uniform("uGlyphs"), 1);
+    glUseProgram(0);
+}
+
+GlUiPass::~GlUiPass() {
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void GlUiPass::AddText(const Text& text, const Mat4& model, float alpha, bool world) {
+    const FontMetrics& metrics = FontMetrics::Current();
+    const TextLayout& layout = text.layout();
+    const std::vector<TextRun>& runs = text.runs();
+    const std::string& visible = text.displayText();
+    const Color base = text.color() * text.rendererColor();
+    for (const TextLine& line : layout.lines) {
+        for (uint32_t s = 0; s < line.segmentCount; ++s) {
+            const TextSegment& segment = layout.segments[line.firstSegment + s];
+            const TextRun& run = runs[segment.run];
+            Color color = run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
+            color.a *= alpha;
+            if (color.a <= 0.0f) continue;
+            uint8_t packed[4];
+            Pack(packed, color);
+            float x = segment.x;
+            size_t offset = segment.begin;
+            char32_t previous = 0;
+            while (offset < segment.end) {
+                const char32_t code = NextCodePoint(visible, offset);
+                if (Kerns(previous, code)) x += metrics.Kerning(previous, code, run.size, run.style);
+                previous = code;
+                const float advance = metrics.Advance(code, run.size, run.style);
+                if (code == U' ' || code == U'\t') {
+                    x += advance;
+                    continue;
+                }
+                const AtlasGlyph& glyph = glyphs_.Glyph(run.style, code);
+                if (glyph.HasQuad()) {
+                    const Vec2 lo(x + glyph.planeMin.x * run.size, line.baseline + glyph.planeMin.y * run.size);
+                    const Vec2 hi(x + glyph.planeMax.x * run.size, line.baseline + glyph.planeMax.y * run.size);
+                    const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+                    const Vec2 texels[4] = {{glyph.texelMin.x, glyph.texelMax.y},
+                                            {glyph.texelMin.x, glyph.texelMin.y},
+                                            {glyph.texelMax.x, glyph.texelMin.y},
+                                            {glyph.texelMax.x, glyph.texelMax.y}};
+                    const auto first = static_cast<uint32_t>(vertices_.size());
+                    for (int i = 0; i < 4; ++i) {
+                        const Vec4 p = model * Vec4(corners[i], 0.0f, 1.0f);
+                        Vertex& v = vertices_.emplace_back();
+                        v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
+                        v.u = texels[i].x, v.v = texels[i].y;
+                        std::copy(packed, packed + 4, v.color);
+                        v.extra[0] = v.extra[1] = v.extra[2] = 0;
+                        v.extra[3] = 255;
+                    }
+                    const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+                    indices_.insert(indices_.end(), quad, quad + 6);
+                }
+                x += advance;
+            }
+        }
+    }
+}
+
+void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupState& groups, bool world,
+                          FrameCounters& counters) {
+    const float alpha = groups.alpha;
+    if (alpha <= 0.0f || graphic.color().a * graphic.rendererColor().a <= 0.0f) return;
+    const Mat4& model = graphic.transform().localToWorldMatrix();
+    if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        AddText(*text, model, alpha, world);
+        return;
+    }
+    scratch_.Clear();
+    graphic.PopulateMesh(scratch_, rect);
+    if (scratch_.indices.empty()) return;
+
+    std::optional<GlUiSpriteAtlas::Placement> placement;
+    uint8_t glow[4] = {0, 0, 0, 0};
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (image->sprite()) placement = sprites_.Place(image->sprite()->sharedImage(), counters);
+        if (image->material()) {
+            Color emission = image->material()->color();
+            emission.a = 0.0f;
+            Pack(glow, emission);
+            glow[3] = 0;
+        }
+    }
+    const Vec2 white = sprites_.white();
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    for (const UIVertex& source : scratch_.vertices) {
+        const Vec4 p = model * Vec4(source.position, 0.0f, 1.0f);
+        const Vec2 uv = placement ? placement->offset + source.uv * placement->scale : white;
+        Color color = source.color;
+        color.a *= alpha;
+        Vertex& v = vertices_.emplace_back();
+        v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
+        v.u = uv.x, v.v = uv.y;
+        Pack(v.color, color);
+        std::copy(glow, glow + 4, v.extra);
+    }
+    for (uint32_t index : scratch_.indices) indices_.push_back(first + index);
+}
+
+void GlUiPass::AddCanvas(Canvas& canvas, FrameCounters& counters) {
+    const bool world = canvas.renderMode() == RenderMode::WorldSpace;
+    if (batches_.empty() || batches_.back().world != world || world) {
+        batches_.push_back(Batch{static_cast<uint32_t>(indices_.size()), 0, world});
+    }
+    ForEachGraphicInDrawOrder(canvas, [&](Graphic& graphic, const Rect& rect, const GroupState& groups) {
+        AddGraphic(graphic, rect, groups, world, counters);
+    });
+    batches_.back().count = static_cast<uint32_t>(indices_.size()) - batches_.back().firstIndex;
+}
+
+void GlUiPass::Build(FrameCounters& counters) {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    CanvasRegistry* registry = CanvasRegistry::current();
+    if (!registry) return;
+    const std::vector<Canvas*>& frontToBack = registry->FrontToBack();
+    for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
+        if ((*it)->isActiveAndEnabled()) AddCanvas(**it, counters);
+    }
+}
+
+void GlUiPass::Upload(FrameCounters& counters) {
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (vertices_.size() > vertexCapacity_) {
+        while (vertexCapacity_ < vertices_.size()) vertexCapacity_ *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        ++counters.buffersCreated;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    if (indices_.size() > indexCapacity_) {
+        while (indexCapacity_ < indices_.size()) indexCapacity_ *= 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        ++counters.buffersCreated;
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                    indices_.data());
+}
+
+void GlUiPass::Draw(int width, int height, const FrameView& view, FrameCounters& counters) {
+    const auto started = std::chrono::steady_clock::now();
+    ++frame_;
+    if (frame_ % 180 == 0) sprites_.Sweep();
+    Build(counters);
+    if (sprites_.overflowed()) {
+        // What this frame placed before the atlas ran out is packed anew with the rest.
+        sprites_.Repack();
+        Build(counters);
+    }
+    if (!indices_.empty()) {
+        glyphTexture_.Sync(counters);
+        Upload(counters);
+        program_.Use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture_.id());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sprites_.id());
+        glUniform2f(program_.Uniform("uGlyphTexel"), 1.0f / float(std::max(glyphTexture_.width(), 1)),
+                    1.0f / float(std::max(glyphTexture_.height(), 1)));
+        const Mat4 screen = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        // The window's alpha stays opaque: a picture read back is what the screen shows.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, width, height);
+        for (const Batch& batch : batches_) {
+            if (batch.count == 0) continue;
+            if (batch.world && !view.hasCamera) continue;
+            glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE,
+                               &(batch.world ? view.viewProjection : screen)[0][0]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(batch.firstIndex) * sizeof(uint32_t)));
+            ++counters.drawCalls;
+            ++counters.uiDrawCalls;
+            counters.triangles += static_cast<int>(batch.count / 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+    counters.uiMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+}  // namespace engine
