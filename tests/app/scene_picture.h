@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autopilot.h"
@@ -17,10 +19,12 @@
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/font/true_type_font_metrics.h"
 #include "game/content/content.h"
 
 namespace app_test {
@@ -60,11 +64,20 @@ inline float Distance(engine::Vec3 a, engine::Vec3 b) { return glm::length(a - b
 
 class GamePictureRun {
 public:
-    // `level` is the stored level counter the run starts from (its random skies begin at 9).
-    GamePictureRun(int width, int height, uint32_t seed, int level = 0) {
+    struct Start {
+        int level = 0;           // the stored level counter the run starts from (random skies begin at 9)
+        std::string scene;       // a startable scene to begin in, as --scene NAME; empty: the boot scene
+        std::function<void(engine::PreferenceStore&)> store;  // stored progress to begin with
+        std::optional<engine::ScreenRect> safeArea;           // as --safe-area X,Y,W,H
+    };
+    GamePictureRun(int width, int height, uint32_t seed, int level = 0)
+        : GamePictureRun(width, height, seed, Start{level, {}, {}}) {}
+    GamePictureRun(int width, int height, uint32_t seed, const Start& start) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::InstallGameFontMetrics();
         auto store = engine::PreferenceStore::OpenInMemory();
-        if (level > 0) store->SetInt("Level", level);
+        if (start.level > 0) store->SetInt("Level", start.level);
+        if (start.store) start.store(*store);
         engine::Prefs::Install(std::move(store));
         engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
         engine::Random::InitState(seed);
@@ -75,23 +88,34 @@ public:
         auto platform = std::make_unique<engine::SdlWindowPlatform>(settings);
         window_ = platform.get();
         app_ = std::make_unique<engine::Application>(std::move(platform));
+        if (start.safeArea) engine::Screen::SetSafeArea(*start.safeArea);
         game::content::RegisterAll();
         autopilot_ = std::make_unique<app::Autopilot>(app::AutopilotMode::Racing);
         app_->AddHook(engine::FramePhase::AfterLateUpdate, [this] { autopilot_->Tick(); }, "test.autopilot");
-        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
+        const std::string first =
+            start.scene.empty() ? std::string(game::content::kBootScene) : game::content::StartInScene(start.scene);
+        engine::SceneManager::LoadScene(first, engine::LoadSceneMode::Single);
     }
     ~GamePictureRun() {
         app_->Shutdown();
         app_.reset();
         engine::Assets::Install(nullptr);
         engine::Prefs::Uninstall();
+        engine::FontMetrics::Install(nullptr);
+        engine::Screen::ClearSafeArea();
     }
     GamePictureRun(const GamePictureRun&) = delete;
     GamePictureRun& operator=(const GamePictureRun&) = delete;
 
     // Runs on to frame `frame` and returns the picture of it.
-    Picture Shoot(int frame, const std::filesystem::path& file) {
+    // `justBefore` runs a few frames ahead of it (while frames are still skipped undrawn), to change
+    // what the picture will show.
+    Picture Shoot(int frame, const std::filesystem::path& file, const std::function<void()>& justBefore = {}) {
         window_->RequestPicture(frame, file);
+        if (justBefore) {
+            while (engine::Time::frameCount() < frame - 4) app_->RunFrames(1);
+            justBefore();
+        }
         while (!window_->pictureTaken() && engine::Time::frameCount() <= frame + 1) app_->RunFrames(1);
         EXPECT_TRUE(window_->pictureTaken());
         EXPECT_EQ(window_->pictureError(), "");

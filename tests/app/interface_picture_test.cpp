@@ -1,0 +1,226 @@
+// The interface as a player sees it, on pictures of the real game: a button drawn where it is laid
+// out with its caption inside it, the coin amount following the stored coins, a faded panel leaving
+// the picture alone, and buttons kept inside the safe area in portrait and landscape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/find_objects.h"
+#include "engine/core/screen.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/currency/currency_ui.h"
+#include "game/services/pref_keys.h"
+#include "game/ui/game_panel.h"
+#include "scene_picture.h"
+#include "vellox_process.h"
+
+namespace {
+
+using app_test::Bytes;
+using app_test::Distance;
+using app_test::GamePictureRun;
+using app_test::Picture;
+using engine::ScreenRect;
+using engine::Vec3;
+
+// The map's controls have opened by then.
+constexpr int kMapFrame = 400;
+constexpr int kRaceFrame = 150;
+
+class InterfacePictures : public app_test::CliTest {
+protected:
+    std::filesystem::path File(const std::string& name) const {
+        std::filesystem::create_directories(dataDir);
+        return dataDir / name;
+    }
+};
+
+engine::Button* FindButton(const std::string& name) {
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy()) return button;
+    }
+    return nullptr;
+}
+
+// A screen rectangle (y up from the bottom) as pixel bounds of a picture (y down from the top).
+struct PixelBox {
+    int left, top, right, bottom;  // right and bottom exclusive
+    bool Contains(int x, int y, int slack = 0) const {
+        return x >= left - slack && x < right + slack && y >= top - slack && y < bottom + slack;
+    }
+};
+PixelBox Box(const ScreenRect& r, int pictureHeight) {
+    return {int(std::lround(r.x)), int(std::lround(pictureHeight - (r.y + r.height))), int(std::lround(r.x + r.width)),
+            int(std::lround(pictureHeight - r.y))};
+}
+
+bool IsWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
+TEST_F(InterfacePictures, ThePlayButtonIsDrawnWhereItIsLaidOutWithItsCaptionInside) {
+    GamePictureRun run(540, 960, 3, GamePictureRun::Start{0, "ChapterMapScene", {}, {}});
+    const Picture picture = run.Shoot(kMapFrame, File("map.png"));
+    ASSERT_TRUE(picture.valid());
+    engine::Button* play = FindButton("PlayButton");
+    ASSERT_NE(play, nullptr) << "the map shows its Play button";
+    const PixelBox button = Box(engine::RectTransform::Of(play->gameObject()).GetScreenRect(), picture.height);
+    const auto* background = play->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(background, nullptr);
+    const Vec3 expected = Bytes(background->EffectiveColor());
+
+    // Near the ends of the button, away from its caption, it is its own colour.
+    const int midY = (button.top + button.bottom) / 2;
+    for (int x : {button.left + 12, button.right - 13}) {
+        EXPECT_LT(Distance(picture.Mean(x, midY, 3), expected), 12.0f) << x << "," << midY;
+    }
+    // Just outside it, it is not.
+    EXPECT_GT(Distance(picture.Mean(button.left - 8, midY, 2), expected), 40.0f);
+
+    // The caption's strokes lie inside the line the layout measured and nowhere else on the button.
+    const engine::Text* caption = play->gameObject().FindChild("Caption")->GetComponent<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    const engine::RectTransform& captionRect = engine::RectTransform::Of(caption->gameObject());
+    const ScreenRect screen = captionRect.GetScreenRect();
+    const engine::Rect local = captionRect.rect();
+    const float scale = screen.width / local.width;
+    const engine::TextLine& line = caption->layout().lines.at(0);
+    const ScreenRect lineOnScreen{screen.x + (line.x - local.x) * scale,
+                                  screen.y + (line.top - line.height - local.y) * scale, line.width * scale,
+                                  line.height * scale};
+    const PixelBox lineBox = Box(lineOnScreen, picture.height);
+    int inside = 0, outside = 0;
+    for (int y = button.top; y < button.bottom; ++y) {
+        for (int x = button.left; x < button.right; ++x) {
+            if (!IsWhite(picture.At(x, y))) continue;
+            (lineBox.Contains(x, y, 2) ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 200) << "the caption is drawn";
+    EXPECT_EQ(outside, 0) << "caption pixels outside its line";
+}
+
+TEST_F(InterfacePictures, TheCoinAmountDrawnFollowsTheStoredCoins) {
+    auto shoot = [&](int coins, const std::string& name, PixelBox& amountBox) {
+        GamePictureRun run(540, 960, 5,
+                           GamePictureRun::Start{0, {}, [coins](engine::PreferenceStore& store) {
+                                                     store.SetInt(Vellox::PrefKeys::CurrencyKey(0), coins);
+                                                 }, {}});
+        Picture picture = run.Shoot(kRaceFrame, File(name));
+        auto displays = engine::FindObjectsOfType<Vorn::Managers::Menu::CurrencyUI>();
+        EXPECT_FALSE(displays.empty());
+        const engine::Text* amount = nullptr;
+        for (auto* display : displays) {
+            const engine::Text& text = display->currencyAmountText.Checked();
+            if (text.text() == std::to_string(coins)) amount = &text;
+        }
+        EXPECT_NE(amount, nullptr) << "a display shows " << coins;
+        if (amount) amountBox = Box(engine::RectTransform::Of(amount->gameObject()).GetScreenRect(), picture.height);
+        return picture;
+    };
+    PixelBox box{}, wider{};
+    const Picture few = shoot(7, "few.png", box);
+    const Picture many = shoot(48210, "many.png", wider);
+    ASSERT_TRUE(few.valid() && many.valid());
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < few.height; ++y) {
+        for (int x = 0; x < few.width; ++x) {
+            const unsigned char* a = few.At(x, y);
+            const unsigned char* b = many.At(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12) continue;
+            if (wider.Contains(x, y, 2)) {
+                ++changedInside;
+            } else {
+                ++changedOutside;
+                ADD_FAILURE() << "changed at " << x << "," << y;
+                if (changedOutside > 5) return;
+            }
+        }
+    }
+    EXPECT_GT(changedInside, 150) << "the amount's pixels change with the coins";
+    EXPECT_EQ(changedOutside, 0) << "nothing but the amount changes";
+}
+
+TEST_F(InterfacePictures, APanelFadedOutLeavesThePictureUntouched) {
+    auto shoot = [&](bool fadePanel, bool drawInterface, const std::string& name, PixelBox& levelBox) {
+        GamePictureRun run(540, 960, 9);
+        Vorn::Managers::Menu::GamePanel* panel = nullptr;
+        Picture picture = run.Shoot(kRaceFrame, File(name), [&] {
+            panel = engine::FindObjectOfType<Vorn::Managers::Menu::GamePanel>();
+            if (panel && fadePanel) panel->canvasGroup.Checked().SetAlpha(0.0f);
+            run.window().renderer()->SetInterfaceDrawn(drawInterface);
+        });
+        EXPECT_NE(panel, nullptr);
+        if (panel) {
+            levelBox = Box(engine::RectTransform::Of(panel->levelText.Checked().gameObject()).GetScreenRect(),
+                           picture.height);
+        }
+        return picture;
+    };
+    PixelBox box{}, ignored{};
+    const Picture shown = shoot(false, true, "shown.png", box);
+    const Picture faded = shoot(true, true, "faded.png", ignored);
+    const Picture bare = shoot(false, false, "bare.png", ignored);
+    ASSERT_TRUE(shown.valid() && faded.valid() && bare.valid());
+    int differsFromBare = 0, shownDiffers = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            auto differ = [&](const Picture& a, const Picture& b) {
+                const unsigned char* p = a.At(x, y);
+                const unsigned char* q = b.At(x, y);
+                return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 6;
+            };
+            differsFromBare += differ(faded, bare);
+            shownDiffers += differ(shown, bare);
+        }
+    }
+    EXPECT_GT(shownDiffers, 200) << "shown, the panel's level label covers the picture";
+    EXPECT_EQ(differsFromBare, 0) << "faded out, the panel leaves the 3D picture as it is";
+}
+
+struct SafeAreaCase {
+    const char* label;
+    int width, height;
+    ScreenRect safeArea;
+};
+
+class SafeAreaPictures : public InterfacePictures, public ::testing::WithParamInterface<SafeAreaCase> {};
+
+TEST_P(SafeAreaPictures, ButtonsStayInsideTheSafeAreaAndAreDrawnThere) {
+    const SafeAreaCase& c = GetParam();
+    GamePictureRun run(c.width, c.height, 4, GamePictureRun::Start{0, "ChapterMapScene", {}, c.safeArea});
+    const Picture picture = run.Shoot(kMapFrame, File(std::string(c.label) + ".png"));
+    ASSERT_TRUE(picture.valid());
+    int buttons = 0;
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (!button->gameObject().activeInHierarchy()) continue;
+        const ScreenRect r = engine::RectTransform::Of(button->gameObject()).GetScreenRect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        ++buttons;
+        const std::string name = button->gameObject().name();
+        EXPECT_GE(r.x, c.safeArea.x - 0.5f) << name;
+        EXPECT_GE(r.y, c.safeArea.y - 0.5f) << name;
+        EXPECT_LE(r.x + r.width, c.safeArea.x + c.safeArea.width + 0.5f) << name;
+        EXPECT_LE(r.y + r.height, c.safeArea.y + c.safeArea.height + 0.5f) << name;
+    }
+    EXPECT_GE(buttons, 2) << "the map shows its Play and settings buttons";
+    // And the Play button is drawn where it stands.
+    engine::Button* play = FindButton("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const PixelBox box = Box(engine::RectTransform::Of(play->gameObject()).GetScreenRect(), picture.height);
+    const Vec3 colour = Bytes(play->gameObject().GetComponent<engine::Image>()->EffectiveColor());
+    EXPECT_LT(Distance(picture.Mean(box.left + 10, (box.top + box.bottom) / 2, 2), colour), 12.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, SafeAreaPictures,
+    ::testing::Values(SafeAreaCase{"Portrait", 540, 960, ScreenRect{20, 60, 500, 820}},
+                      SafeAreaCase{"Landscape", 960, 540, ScreenRect{80, 20, 800, 500}}),
+    [](const ::testing::TestParamInfo<SafeAreaCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The interface drawn over the picture on a real GL context: images, fills, nine slices, groups, order,
+// glows, real type and its missing-glyph box, world-space canvases, and what a frame of it costs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/font/glyph_atlas.h"
+#include "engine/render/font/true_type_font_metrics.h"
+#include "engine/render/gl/gl_ui_pass.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprites/builtin_sprites.h"
+#include "engine/ui/text.h"
+#include "gl_scene_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using render_gl_test::Brightness;
+using render_gl_test::Near;
+using render_gl_test::Rgb;
+using render_gl_test::ToRgb;
+
+constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Color kBlue{0.1f, 0.2f, 0.9f, 1.0f};
+
+class UiPassTest : public render_gl_test::GlSceneTest {
+protected:
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        ASSERT_TRUE(engine::InstallGameFontMetrics());
+    }
+    void TearDown() override {
+        engine::FontMetrics::Install(nullptr);
+        GlSceneTest::TearDown();
+    }
+
+    engine::Canvas& MakeCanvas(int order = 0) {
+        engine::GameObject& object = engine::CreateUIObject("Canvas" + std::to_string(order));
+        auto& canvas = object.AddComponent<engine::Canvas>();
+        canvas.SetSortingOrder(order);
+        return canvas;
+    }
+
+    // A rectangle of `size` pixels whose lower-left corner is at `corner` (pixels from the screen's
+    // lower-left), under `parent`.
+    static engine::GameObject& Place(engine::GameObject& parent, const std::string& name, Vec2 corner, Vec2 size) {
+        engine::GameObject& object = engine::CreateUIChild(parent, name);
+        auto& rect = engine::RectTransform::Of(object);
+        rect.SetAnchors(Vec2(0.0f), Vec2(0.0f));
+        rect.SetPivot(Vec2(0.0f));
+        rect.SetAnchoredPosition(corner);
+        rect.SetSizeDelta(size);
+        return object;
+    }
+
+    static engine::Image& MakeImage(engine::GameObject& parent, Vec2 corner, Vec2 size, Color color,
+                                    const char* sprite = nullptr) {
+        auto& image = Place(parent, "Image", corner, size).AddComponent<engine::Image>();
+        image.SetColor(color);
+        if (sprite) image.SetSprite(engine::BuiltinSprites::Get(sprite));
+        return image;
+    }
+
+    static engine::Text& MakeText(engine::GameObject& parent, Vec2 corner, Vec2 size, const std::string& value,
+                                  int fontSize = 20) {
+        auto& text = Place(parent, "Text", corner, size).AddComponent<engine::Text>();
+        text.SetFontSize(fontSize);
+        text.SetColor(Color::white());
+        text.SetText(value);
+        return text;
+    }
+
+    Rgb Sky() const { return ToRgb(engine::kDefaultSkyColor); }
+
+    // Pixels that differ from the sky by more than a faint edge, inside [lo, hi) and outside it.
+    struct Count {
+        int inside = 0, outside = 0;
+    };
+    Count Marked(Vec2 lo, Vec2 hi) const {
+        Count count;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if (Near(At(x, y), Sky(), 24)) continue;
+                const bool in = x >= lo.x && x < hi.x && y >= lo.y && y < hi.y;
+                (in ? count.inside : count.outside)++;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(UiPassTest, ImagesCoverTheirRectanglesInTheirColour) {
+    engine::Canvas& canvas = MakeCanvas();
+    MakeImage(canvas.gameObject(), Vec2(8, 8), Vec2(20, 12), kRed);
+    // The rounded panel's centre is its colour; its sliced corners keep their curve at this size.
+    engine::Image& panel = MakeImage(canvas.gameObject(), Vec2(34, 30), Vec2(26, 26), kBlue, "panel");
+    panel.SetType(engine::ImageType::Sliced);
+    DrawFrame();
+    EXPECT_TRUE(Near(At(17, 13), ToRgb(kRed))) << At(17, 13);
+    EXPECT_TRUE(Near(At(8, 8), ToRgb(kRed))) << At(8, 8);
+    EXPECT_TRUE(Near(At(27, 19), ToRgb(kRed))) << At(27, 19);
+    EXPECT_TRUE(Near(At(28, 13), Sky())) << At(28, 13);
+    EXPECT_TRUE(Near(At(17, 20), Sky())) << At(17, 20);
+    EXPECT_TRUE(Near(At(47, 43), ToRgb(kBlue), 6)) << At(47, 43);
+    EXPECT_TRUE(Near(At(34, 30), Sky(), 40)) << "a rounded corner is cut off: " << At(34, 30);
+    EXPECT_EQ(renderer().counters().uiDrawCalls, 1);
+}
+
+TEST_F(UiPassTest, FilledImagesShowTheirShare) {
+    struct Case {
+        engine::FillMethod method;
+        int origin;
+        float amount;
+        Vec2 shown, hidden;  // a pixel inside the shown part and one in the rest
+    };
+    const Case cases[] = {
+        {engine::FillMethod::Horizontal, 0, 0.25f, {12, 30}, {40, 30}},
+        {engine::FillMethod::Horizontal, 1, 0.25f, {52, 30}, {20, 30}},
+        {engine::FillMethod::Vertical, 0, 0.5f, {30, 15}, {30, 45}},
+        // A quarter clockwise from the top: the upper right.
+        {engine::FillMethod::Radial360, int(engine::Origin360::Top), 0.25f, {45, 45}, {18, 18}},
+    };
+    engine::Canvas& canvas = MakeCanvas();
+    engine::Image& image = MakeImage(canvas.gameObject(), Vec2(4, 4), Vec2(56, 56), kRed);
+    image.SetType(engine::ImageType::Filled);
+    for (const Case& c : cases) {
+        image.SetFillMethod(c.method);
+        image.SetFillOrigin(c.origin);
+        image.SetFillAmount(c.amount);
+        DrawFrame();
+        EXPECT_TRUE(Near(AtScreenPoint({c.shown.x, c.shown.y, 0}), ToRgb(kRed))) << int(c.method) << " " << c.origin;
+        EXPECT_TRUE(Near(AtScreenPoint({c.hidden.x, c.hidden.y, 0}), Sky())) << int(c.method) << " " << c.origin;
+    }
+}
+
+TEST_F(UiPassTest, CanvasGroupsFadeWhatIsBelowThem) {
+    engine::Canvas& canvas = MakeCanvas();
+    engine::GameObject& panel = Place(canvas.gameObject(), "Panel", Vec2(0), Vec2(64, 64));
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    MakeImage(panel, Vec2(10, 10), Vec2(40, 40), kRed);
+
+    group.SetAlpha(0.0f);
+    DrawFrame();
+    // Faded out, the panel leaves the picture as it was.
+    for (int y = 0; y < kSize; y += 7)
+        for (int x = 0; x < kSize; x += 7) EXPECT_TRUE(Near(At(x, y), Sky(), 1)) << x << "," << y;
+
+    group.SetAlpha(0.5f);
+    DrawFrame();
+    const Rgb half = At(30, 30);
+    const Rgb expected{(ToRgb(kRed).r + Sky().r) / 2, (ToRgb(kRed).g + Sky().g) / 2, (ToRgb(kRed).b + Sky().b) / 2};
+    EXPECT_TRUE(Near(half, expected, 4)) << half << " against " << expected;
+}
+
+TEST_F(UiPassTest, HigherSortingOrderDrawsOnTopWhateverTheOrderOfMaking) {
+    engine::Canvas& front = MakeCanvas(5);
+    MakeImage(front.gameObject(), Vec2(20, 20), Vec2(20, 20), kBlue);
+    engine::Canvas& back = MakeCanvas(1);
+    MakeImage(back.gameObject(), Vec2(10, 10), Vec2(40, 40), kRed);
+    DrawFrame();
+    EXPECT_TRUE(Near(At(30, 30), ToRgb(kBlue))) << At(30, 30);
+    EXPECT_TRUE(Near(At(12, 12), ToRgb(kRed))) << At(12, 12);
+    // Two screen-space canvases are still one draw.
+    EXPECT_EQ(renderer().counters().uiDrawCalls, 1);
+}
+
+TEST_F(UiPassTest, AMaterialGlowsInItsColour) {
+    engine::Canvas& canvas = MakeCanvas();
+    engine::Image& image = MakeImage(canvas.gameObject(), Vec2(10, 10), Vec2(40, 40), Color{0, 0, 0, 1});
+    auto material = std::make_shared<engine::Material>("Glow", Color{0.0f, 0.8f, 0.0f, 1.0f});
+    image.SetMaterial(material);
+    DrawFrame();
+    EXPECT_TRUE(Near(At(30, 30), Rgb{0, 204, 0})) << At(30, 30);
+    // Recolouring the material is drawn at once, without touching the image.
+    material->SetColor(Color{0.8f, 0.0f, 0.0f, 1.0f});
+    DrawFrame();
+    EXPECT_TRUE(Near(At(30, 30), Rgb{204, 0, 0})) << At(30, 30);
+}
+
+TEST_F(UiPassTest, TextIsDrawnInsideItsRectangleOnly) {
+    engine::Canvas& canvas = MakeCanvas();
+    engine::Text& text = MakeText(canvas.gameObject(), Vec2(6, 20), Vec2(52, 26), "Play", 20);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    DrawFrame();
+    const Count count = Marked(Vec2(6, 20), Vec2(58, 46));
+    EXPECT_GT(count.inside, 40) << "the word draws its strokes";
+    EXPECT_EQ(count.outside, 0);
+    // The strokes lie where the layout measured the line: centred, as wide as measured.
+    const float width = text.layout().lines.at(0).width;
+    int left = kSize, right = -1;
+    for (int y = 20; y < 46; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (Near(At(x, y), Sky(), 24)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_NEAR(float(right - left + 1), width, 3.0f);
+    EXPECT_NEAR(0.5f * float(left + right + 1), 32.0f, 2.0f);
+}
+
+TEST_F(UiPassTest, AGlyphTheFontLacksDrawsAsItsBox) {
+    engine::Canvas& canvas = MakeCanvas();
+    // A code point of the private use area, which no font of the system has.
+    engine::Text& text = MakeText(canvas.gameObject(), Vec2(10, 10), Vec2(44, 44), "\xEE\x80\x80", 32);
+    DrawFrame();
+    const Count box = Marked(Vec2(10, 10), Vec2(54, 54));
+    EXPECT_GT(box.inside, 20) << "the missing glyph shows its box";
+    EXPECT_EQ(box.outside, 0);
+    // And the box is an outline: its middle is empty.
+    const engine::AtlasGlyph& glyph = engine::GlyphAtlas::Shared().Glyph(engine::FontStyle::Normal, U'\uE000');
+    EXPECT_EQ(glyph.glyphIndex, 0);
+    const float middleX = 10.0f + 32.0f * 0.5f * (glyph.planeMin.x + glyph.planeMax.x);
+    const float baseline = 10.0f + text.layout().lines.at(0).baseline;
+    const float middleY = baseline + 32.0f * 0.5f * (glyph.planeMin.y + glyph.planeMax.y);
+    EXPECT_TRUE(Near(AtScreenPoint({middleX, middleY, 0}), Sky(), 24)) << AtScreenPoint({middleX, middleY, 0});
+}
+
+TEST_F(UiPassTest, AWorldSpaceCanvasIsDrawnWithTheCamera) {
+    MakeCamera(engine::Vec3(0, 0, -10), engine::Vec3(0));
+    engine::GameObject& object = engine::CreateUIObject("WorldCanvas");
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::RenderMode::WorldSpace);
+    auto& rect = engine::RectTransform::Of(object);
+    rect.SetSizeDelta(Vec2(2, 2));
+    object.transform().SetPosition(engine::Vec3(1.5f, 0, 0));
+    auto& image = engine::CreateUIChild(object, "Image").AddComponent<engine::Image>();
+    engine::RectTransform::Of(image.gameObject()).StretchToParent();
+    image.SetColor(kRed);
+    DrawFrame();
+    const engine::Vec3 centre = engine::Camera::main()->WorldToScreenPoint(engine::Vec3(1.5f, 0, 0));
+    EXPECT_TRUE(Near(AtScreenPoint(centre), ToRgb(kRed))) << AtScreenPoint(centre);
+    const engine::Vec3 left = engine::Camera::main()->WorldToScreenPoint(engine::Vec3(-1.5f, 0, 0));
+    EXPECT_FALSE(Near(AtScreenPoint(left), ToRgb(kRed), 40)) << AtScreenPoint(left);
+}
+
+TEST_F(UiPassTest, ASteadyInterfaceIsOneDrawAndMakesNothingNew) {
+    engine::Canvas& canvas = MakeCanvas();
+    for (int i = 0; i < 30; ++i) {
+        MakeImage(canvas.gameObject(), Vec2(float(i * 2), 2), Vec2(4, 4), kRed, i % 2 ? "circle" : "panel");
+        MakeText(canvas.gameObject(), Vec2(2, float(i * 2)), Vec2(60, 10), "Lap " + std::to_string(i), 8);
+    }
+    DrawFrame();
+    DrawFrame();
+    const engine::FrameCounters& counters = renderer().counters();
+    EXPECT_EQ(counters.uiDrawCalls, 1);
+    EXPECT_EQ(counters.buffersCreated, 0);
+    EXPECT_EQ(counters.textureUploads, 0) << "the engine's sprites and ASCII glyphs are packed when the pass is made";
+}
+
+}  // namespace
