@@ -25,41 +25,46 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aExtra;
 uniform mat4 uTransform;
 uniform vec2 uGlyphTexel;
-out vec2 vSpriteUv;
-out vec2 vGlyphUv;
+out vec2 vUv;
 out vec4 vColor;
-out vec4 vExtra;
+out vec3 vGlow;
+flat out int vMode;
 void main() {
-    vSpriteUv = aUv;
-    vGlyphUv = aUv * uGlyphTexel;
+    vMode = int(aExtra.a * 2.0 + 0.5);
+    vUv = vMode == 2 ? aUv * uGlyphTexel : aUv;
     vColor = aColor;
-    vExtra = aExtra;
+    vGlow = aExtra.rgb;
     gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
-// Both atlases are read for every fragment so that the field's derivative is taken outside any
-// branch; glyphs are a distance field, 0.5 on the outline, antialiased over one screen pixel.
+// One texture read at most per fragment: plain colour reads none, a picture the sprite atlas, a glyph
+// the distance field (0.5 on the outline, antialiased over one screen pixel). The mode is the same
+// for a whole primitive, so the field's derivative is well defined inside its branch.
 constexpr const char* kFragmentShader = R"(
-in vec2 vSpriteUv;
-in vec2 vGlyphUv;
+in vec2 vUv;
 in vec4 vColor;
-in vec4 vExtra;
+in vec3 vGlow;
+flat in int vMode;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    vec4 picture = texture(uSprites, vSpriteUv);
-    float field = texture(uGlyphs, vGlyphUv).r;
-    float ramp = max(fwidth(field), 1e-4);
-    float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
-    if (vExtra.a > 0.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    if (vMode == 0) {
+        fragColor = vec4(vColor.rgb + vGlow, vColor.a);
+    } else if (vMode == 1) {
+        vec4 picture = texture(uSprites, vUv);
+        fragColor = vec4(vColor.rgb * picture.rgb + vGlow * picture.a, vColor.a * picture.a);
     } else {
-        fragColor = vec4(vColor.rgb * picture.rgb + vExtra.rgb * picture.a, vColor.a * picture.a);
+        float field = texture(uGlyphs, vUv).r;
+        float ramp = max(fwidth(field), 1e-4);
+        fragColor = vec4(vColor.rgb, vColor.a * clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0));
     }
 }
 )";
+
+// What a vertex's extra alpha says it draws.
+constexpr uint8_t kPlain = 0, kPicture = 128, kGlyph = 255;
 
 constexpr size_t kInitialVertices = 4096;
 
@@ -155,7 +160,7 @@ void GlUiPass::AddText(const Text& text, const Mat4& model, float alpha, bool wo
                         v.u = texels[i].x, v.v = texels[i].y;
                         std::copy(packed, packed + 4, v.color);
                         v.extra[0] = v.extra[1] = v.extra[2] = 0;
-                        v.extra[3] = 255;
+                        v.extra[3] = kGlyph;
                     }
                     const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
                     indices_.insert(indices_.end(), quad, quad + 6);
@@ -187,9 +192,9 @@ void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupS
             Color emission = image->material()->color();
             emission.a = 0.0f;
             Pack(glow, emission);
-            glow[3] = 0;
         }
     }
+    glow[3] = placement ? kPicture : kPlain;
     const Vec2 white = sprites_.white();
     const auto first = static_cast<uint32_t>(vertices_.size());
     for (const UIVertex& source : scratch_.vertices) {

@@ -49,7 +49,7 @@ private:
         float x, y, z;
         float u, v;          // sprite atlas 0..1, or glyph atlas texels
         uint8_t color[4];
-        uint8_t extra[4];    // an image's glow (rgb); a = 255 for glyphs
+        uint8_t extra[4];    // an image's glow (rgb); a: plain colour 0, a picture 128, a glyph 255
     };
     struct Batch {
         uint32_t firstIndex = 0, count = 0;

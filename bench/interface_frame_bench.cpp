@@ -1,0 +1,132 @@
+// What the interface adds to a frame of a running race (the race display, the NOS gauge, the places,
+// the game panel), drawn by the real renderer on Mesa's CPU rasteriser at 540x960 on two rasteriser
+// threads. The race runs on the virtual clock with the built-in driver; each iteration draws the same
+// moment twice, with and without the interface, each finished by the rasteriser, so that the
+// difference is the interface's own cost. Budgets: at most 1.5 ms added per frame, at most 10 draw
+// calls, no texture upload in a steady frame, no heap allocation in the interface's drawing after the
+// first second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/autopilot.h"
+#include "engine/assets/assets.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/frame_stats.h"
+#include "engine/platform/sdl_window_platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/font/true_type_font_metrics.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/gl_ui_pass.h"
+#include "game/content/content.h"
+#include "game/core/game_classes_references.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void InterfaceOverRace(benchmark::State& state) {
+    constexpr int kWidth = 540, kHeight = 960;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", "2", 1);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Random::InitState(7);
+    engine::InstallGameFontMetrics();
+    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
+    {
+        engine::WindowPlatformSettings settings;
+        settings.window.width = kWidth;
+        settings.window.height = kHeight;
+        settings.virtualFrameTime = 1.0 / 60.0;
+        std::unique_ptr<engine::SdlWindowPlatform> platform;
+        try {
+            platform = std::make_unique<engine::SdlWindowPlatform>(settings);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        engine::SdlWindowPlatform& window = *platform;
+        engine::Application app(std::move(platform));
+        game::content::RegisterAll();
+        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
+        app::Autopilot autopilot(app::AutopilotMode::Racing);
+        app.AddHook(engine::FramePhase::AfterLateUpdate, [&] { autopilot.Tick(); }, "bench.autopilot");
+        for (int frame = 0; frame < 600 && !GameClassesReferences::Instance; ++frame) app.RunFrame();
+        app.RunFrames(120);
+        engine::GlRenderer& renderer = *window.renderer();
+
+        std::vector<double> withMs, withoutMs, uiMs;
+        withMs.reserve(1024);
+        withoutMs.reserve(1024);
+        uiMs.reserve(1024);
+        int maxUiDraws = 0;
+        long long uploads = 0, quads = 0;
+        long interfaceAllocations = 0;
+        bool withFirst = false;
+        for (auto _ : state) {
+            app.RunFrame();
+            // The two drawings of the moment take turns going first, so that neither gains from the
+            // other having warmed the rasteriser.
+            withFirst = !withFirst;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool with = (turn == 0) == withFirst;
+                renderer.SetInterfaceDrawn(with);
+                const long before = bench_support::AllocationCount();
+                const Clock::time_point start = Clock::now();
+                renderer.Draw(kWidth, kHeight);
+                renderer.Finish();
+                (with ? withMs : withoutMs).push_back(MsSince(start));
+                if (!with) continue;
+                interfaceAllocations += bench_support::AllocationCount() - before;
+                const engine::FrameCounters& c = renderer.counters();
+                uiMs.push_back(c.uiMs);
+                maxUiDraws = std::max(maxUiDraws, c.uiDrawCalls);
+                uploads += c.textureUploads;
+                quads += long(renderer.interfacePass().quadsDrawn());
+            }
+        }
+        // The pass alone, each time waiting for the drawing before and after it.
+        std::vector<double> timedMs;
+        timedMs.reserve(120);
+        renderer.SetPassTiming(true);
+        for (int i = 0; i < 120; ++i) {
+            renderer.Draw(kWidth, kHeight);
+            timedMs.push_back(renderer.counters().uiMs);
+        }
+        renderer.SetPassTiming(false);
+        const double n = double(withMs.empty() ? 1 : withMs.size());
+        state.counters["frame_without_ms"] = engine::FrameStats::Percentile(withoutMs, 50.0);
+        state.counters["frame_with_ms"] = engine::FrameStats::Percentile(withMs, 50.0);
+        state.counters["added_ms"] = engine::FrameStats::Percentile(withMs, 50.0) -
+                                     engine::FrameStats::Percentile(withoutMs, 50.0);
+        state.counters["ui_submit_ms"] = engine::FrameStats::Percentile(uiMs, 50.0);
+        state.counters["ui_pass_ms"] = engine::FrameStats::Percentile(timedMs, 50.0);
+        state.counters["ui_pass_p99_ms"] = engine::FrameStats::Percentile(timedMs, 99.0);
+        state.counters["ui_draw_calls_max"] = maxUiDraws;
+        state.counters["ui_quads"] = double(quads) / n;
+        state.counters["texture_uploads_per_frame"] = double(uploads) / n;
+        state.counters["allocs_per_frame"] = double(interfaceAllocations) / n;
+    }
+    engine::Assets::Install(nullptr);
+    engine::Prefs::Uninstall();
+    engine::FontMetrics::Install(nullptr);
+}
+BENCHMARK(InterfaceOverRace)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
