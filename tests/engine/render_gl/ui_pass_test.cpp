@@ -2,17 +2,21 @@
 // glows, real type and its missing-glyph box, world-space canvases, and what a frame of it costs.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
 #include "engine/render/font/glyph_atlas.h"
 #include "engine/render/font/true_type_font_metrics.h"
 #include "engine/render/gl/gl_ui_pass.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "gl_scene_fixture.h"
 
 namespace {
@@ -236,6 +240,54 @@ TEST_F(UiPassTest, AWorldSpaceCanvasIsDrawnWithTheCamera) {
     EXPECT_TRUE(Near(AtScreenPoint(centre), ToRgb(kRed))) << AtScreenPoint(centre);
     const engine::Vec3 left = engine::Camera::main()->WorldToScreenPoint(engine::Vec3(-1.5f, 0, 0));
     EXPECT_FALSE(Near(AtScreenPoint(left), ToRgb(kRed), 40)) << AtScreenPoint(left);
+}
+
+class ClickCounter : public engine::Behaviour {
+public:
+    void Count() { ++clicks; }
+    int clicks = 0;
+};
+
+// The mouse's left button at a pixel of the window (x from the left, y from the top), through SDL.
+void PushMouse(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(UiPassTest, ButtonsAndSwitchesDarkenWhileHeldWhereTheyAreDrawn) {
+    engine::Canvas& canvas = MakeCanvas();
+    engine::Image& buttonImage = MakeImage(canvas.gameObject(), Vec2(4, 34), Vec2(26, 26), Color::white(), "panel");
+    auto& button = buttonImage.gameObject().AddComponent<engine::Button>();
+    auto& counter = buttonImage.gameObject().AddComponent<ClickCounter>();
+    button.onClick.AddListener(engine::Callback<void()>(&counter, &ClickCounter::Count));
+    engine::Image& box = MakeImage(canvas.gameObject(), Vec2(34, 34), Vec2(26, 26), Color::white());
+    auto& toggle = box.gameObject().AddComponent<engine::Toggle>();
+    toggle.SetTargetGraphic(&box);
+
+    struct Case {
+        const char* name;
+        int x, y;  // window pixels, from the top
+    };
+    for (const Case& c : {Case{"button", 17, 17}, Case{"switch", 47, 17}}) {
+        DrawFrame();
+        const Rgb idle = At(c.x, kSize - 1 - c.y);
+        PushMouse(true, c.x, c.y);
+        DrawFrame();
+        const Rgb held = At(c.x, kSize - 1 - c.y);
+        PushMouse(false, c.x, c.y);
+        DrawFrame();
+        const Rgb released = At(c.x, kSize - 1 - c.y);
+        EXPECT_LT(Brightness(held) + 60, Brightness(idle)) << c.name << ": " << held << " against " << idle;
+        EXPECT_TRUE(Near(released, idle)) << c.name << ": " << released;
+    }
+    // The presses drawn on them are the ones they took.
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(toggle.isOn());
 }
 
 TEST_F(UiPassTest, ASteadyInterfaceIsOneDrawAndMakesNothingNew) {
