@@ -168,6 +168,13 @@ TEST_F(IrisGraphicTest, AHoleReachingOffTheScreenStaysOnTheScreenAndTheHeightPla
     ExpectCoverage(screen.center() + Vec2(500.0f, -900.0f), 300.0f);
 }
 
+TEST_F(IrisGraphicTest, TheHoleIsCentredOnTheRectangleNotOnItsPivot) {
+    shape->SetPivot(Vec2(0.0f));
+    shape->SetAnchoredPosition(Vec2(-400.0f, -600.0f));
+    shape->SetSizeDelta(Vec2(300.0f, 50.0f));
+    ExpectCoverage(Vec2(-250.0f, -575.0f), 150.0f);
+}
+
 TEST_F(IrisGraphicTest, UnderAScaledAndMovedParentTheBlackStillCoversExactlyTheScreen) {
     engine::GameObject& holder = engine::CreateUIChild(canvas->gameObject(), "Holder");
     engine::RectTransform::Of(holder).SetAnchoredPosition(Vec2(-300.0f, 200.0f));
