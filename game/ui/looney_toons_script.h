@@ -1,6 +1,7 @@
 #pragma once
 // LooneyToonsScript: an iris transition. Closing shrinks the shape's width to 0 and then raises the
-// level exchange; opening widens it back. Both run on unscaled time, so they work while paused.
+// level exchange; opening widens it back. Both run on unscaled time, so they work while paused. The
+// shape draws the iris through an IrisGraphic: black around a hole as wide as the shape.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/sched/tween.h"

@@ -16,6 +16,7 @@
 #include "game/input/joystick.h"
 #include "game/ui/canvas_parts.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/iris_graphic.h"
 #include "game/ui/loading_backgrounds.h"
 #include "game/ui/loading_panel.h"
 #include "game/ui/looney_toons_script.h"
@@ -214,8 +215,9 @@ void BuildLoadingPanel(GameObject& root, MenuManager& menu) {
     progress.SetFillAmount(0.0f);
     panel.ProgressImage = &progress;
     GameObject& iris = engine::CreateUIChild(panel.gameObject(), "Iris");
+    // Wider than the reference screen's diagonal (2203 units): open, it draws nothing.
     Place(iris, Vec2(0.5f), Vec2(0.0f), Vec2(2400.0f));
-    Picture(iris, "circle", Color{0.0f, 0.0f, 0.0f, 0.0f}, false);
+    iris.AddComponent<IrisGraphic>();
     iris.SetActive(false);
     auto& transition = iris.AddComponent<LooneyToonsScript>();
     transition.looneyToonsTransition = &RectTransform::Of(iris);
