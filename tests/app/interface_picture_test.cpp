@@ -18,6 +18,7 @@
 #include "game/currency/currency_ui.h"
 #include "game/services/pref_keys.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/looney_toons_script.h"
 #include "scene_picture.h"
 #include "vellox_process.h"
 
@@ -181,6 +182,46 @@ TEST_F(InterfacePictures, APanelFadedOutLeavesThePictureUntouched) {
     }
     EXPECT_GT(shownDiffers, 200) << "shown, the panel's level label covers the picture";
     EXPECT_EQ(differsFromBare, 0) << "faded out, the panel leaves the 3D picture as it is";
+}
+
+TEST_F(InterfacePictures, TheIrisAtHalfWidthShowsTheRaceInsideItsCircleAndBlackOutside) {
+    GamePictureRun run(540, 960, 6);
+    engine::ScreenRect hole{};
+    const Picture picture = run.Shoot(kRaceFrame, File("iris.png"), [&] {
+        auto* iris = engine::FindObjectOfType<LooneyToonsScript>(true);
+        auto* panel = engine::FindObjectOfType<Vorn::Managers::Menu::GamePanel>();
+        ASSERT_TRUE(iris && panel);
+        // The transition over the race, half as wide as the reference screen.
+        engine::GameObject& shape = iris->looneyToonsTransition.Checked().gameObject();
+        shape.transform().SetParent(&panel->transform(), false);
+        shape.SetActive(true);
+        engine::RectTransform& rect = iris->looneyToonsTransition.Checked();
+        rect.SetAnchors(engine::Vec2(0.5f), engine::Vec2(0.5f));
+        rect.SetAnchoredPosition(engine::Vec2(0.0f));
+        rect.SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, 540.0f);
+        hole = rect.GetScreenRect();
+    });
+    ASSERT_TRUE(picture.valid());
+    const float radius = hole.width * 0.5f;
+    EXPECT_NEAR(radius, 540.0f / 4.0f, 2.0f) << "half the reference width is a quarter of the picture";
+    const int cx = int(hole.x + radius), cy = picture.height - int(hole.y + hole.height * 0.5f);
+    // Outside the circle: black, to the corners.
+    for (auto [x, y] : {std::pair{5, 5}, {picture.width - 6, picture.height - 6}, {cx, cy - int(radius) - 12},
+                        {cx + int(radius) + 12, cy}, {cx - int(radius) - 12, cy}}) {
+        EXPECT_LT(picture.Mean(x, y, 2).x + picture.Mean(x, y, 2).y + picture.Mean(x, y, 2).z, 3.0f) << x << "," << y;
+    }
+    // Inside it, the race goes on: the road and whatever is on it, nowhere black.
+    int dark = 0, seen = 0;
+    for (int dy = -int(radius * 0.8f); dy <= int(radius * 0.8f); dy += 9) {
+        for (int dx = -int(radius * 0.8f); dx <= int(radius * 0.8f); dx += 9) {
+            if (dx * dx + dy * dy > radius * radius * 0.64f) continue;
+            const Vec3 c = picture.Mean(cx + dx, cy + dy, 0);
+            ++seen;
+            if (c.x + c.y + c.z < 15.0f) ++dark;
+        }
+    }
+    EXPECT_GT(seen, 100);
+    EXPECT_LT(dark, seen / 20) << "the scene shows through the hole";
 }
 
 struct SafeAreaCase {
