@@ -11,9 +11,10 @@ namespace game::content {
 
 namespace {
 
-constexpr float kDisplayWidth = 220.0f;
-constexpr float kDisplayHeight = 64.0f;
-constexpr float kIconSize = 56.0f;
+// Amounts are numbers that matter: at least 28 pixels tall on a 540 x 960 phone, in bold.
+constexpr float kDisplayWidth = 320.0f;
+constexpr float kDisplayHeight = 72.0f;
+constexpr float kIconSize = 64.0f;
 // The icon's centre, from the display's centre.
 constexpr engine::Vec2 kIconCentre(-kDisplayWidth * 0.5f + kIconSize * 0.5f + 4.0f, 0.0f);
 
@@ -43,7 +44,8 @@ void BuildCurrencyUI(engine::GameObject& root) {
     Centred(amountObject, engine::Vec2(kDisplayWidth * 0.5f - textWidth * 0.5f - 4.0f, 0.0f),
             engine::Vec2(textWidth, kDisplayHeight));
     auto& amount = amountObject.AddComponent<engine::Text>();
-    amount.SetFontSize(40);
+    amount.SetFontSize(56);
+    amount.SetFontStyle(engine::FontStyle::Bold);
     amount.SetAlignment(engine::TextAnchor::MiddleLeft);
     amount.SetRaycastTarget(false);
 

@@ -32,27 +32,40 @@ const Color kAccent{1.0f, 0.62f, 0.1f, 1.0f};
 const Color kCaption{1.0f, 1.0f, 1.0f, 0.7f};
 const Color kGaugeBack{0.08f, 0.1f, 0.18f, 0.75f};
 
-// The menu canvas's game panel holds the top of the screen (level number, currencies, settings): the
-// display's top row starts below it.
-constexpr float kTopRow = -300.0f;
-// The speed and the place stand in the lower corners, above the NOS gauge at the bottom.
-constexpr float kCornerX = 200.0f;
-constexpr float kCornerY = 300.0f;
+const Color kBacking{0.04f, 0.05f, 0.1f, 0.55f};
 
-// A big number with a small caption under it.
+// The menu canvas's game panel holds the top of the screen (level number, currencies, settings): the
+// display's top row starts below it, the place at the left under the currencies, the level label and
+// the progress in the middle.
+constexpr float kTopRow = -300.0f;
+// The speed and the NOS gauge stand at the bottom right, clear of the bottom centre where the thumb
+// drags the joystick.
+constexpr Vec2 kReadingBox(280.0f, 200.0f);
+constexpr float kRightX = -40.0f - kReadingBox.x * 0.5f;
+constexpr float kSpeedY = 330.0f;
+constexpr float kGaugeY = 120.0f;
+constexpr float kGaugeWidth = 420.0f;
+
+// A big number with a small caption under it, on a dark translucent backing so that it reads over
+// any scenery.
 engine::Text& Reading(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                       Vec2 offset) {
-    engine::Text& value = Label(parent, name, "0", 110, anchor, offset, Vec2(320.0f, 140.0f));
-    Label(parent, name + "Caption", caption, 40, anchor, offset + Vec2(0.0f, -95.0f), Vec2(320.0f, 56.0f))
+    GameObject& backing = engine::CreateUIChild(parent, name + "Backing");
+    Place(backing, anchor, offset, kReadingBox);
+    Picture(backing, "panel", kBacking, false);
+    engine::Text& value = Label(parent, name, "0", 110, anchor, offset + Vec2(0.0f, 22.0f), Vec2(270.0f, 140.0f));
+    Label(parent, name + "Caption", caption, 40, anchor, offset + Vec2(0.0f, -68.0f), Vec2(270.0f, 56.0f))
         .SetColor(kCaption);
     return value;
 }
 
 NosFillProgress& NosGauge(GameObject& parent) {
     GameObject& back = engine::CreateUIChild(parent, "NosGauge");
-    Place(back, Vec2(0.5f, 0.0f), Vec2(40.0f, 110.0f), Vec2(600.0f, 56.0f));
+    Place(back, Vec2(1.0f, 0.0f), Vec2(kRightX - (kGaugeWidth - kReadingBox.x) * 0.5f, kGaugeY),
+          Vec2(kGaugeWidth, 56.0f));
     Picture(back, "panel", kGaugeBack, false);
-    Label(parent, "NosCaption", "NOS", 44, Vec2(0.5f, 0.0f), Vec2(-330.0f, 110.0f), Vec2(140.0f, 56.0f))
+    Label(parent, "NosCaption", "NOS", 40, Vec2(1.0f, 0.0f),
+          Vec2(kRightX - (kGaugeWidth - kReadingBox.x) * 0.5f, kGaugeY + 62.0f), Vec2(kGaugeWidth, 56.0f))
         .SetColor(kCaption);
     GameObject& fill = engine::CreateUIChild(back, "Fill");
     Stretch(fill);
@@ -88,13 +101,13 @@ GameObject& BuildRaceDisplay(GameObject& levelRoot) {
     Stretch(content);
     content.AddComponent<SafeArea>();
     display.levelText = &Label(content, "LevelText", "TUTORIAL", 52, Vec2(0.5f, 1.0f), Vec2(0.0f, kTopRow),
-                               Vec2(700.0f, 80.0f));
+                               Vec2(460.0f, 80.0f));
     display.levelText->SetColor(kAccent);
     display.progressText = &Label(content, "ProgressText", "%0", 72, Vec2(0.5f, 1.0f),
                                   Vec2(0.0f, kTopRow - 90.0f), Vec2(400.0f, 100.0f));
-    display.speedText = &Reading(content, "SpeedText", "SPEED", Vec2(0.0f), Vec2(kCornerX, kCornerY));
-    display.placementText =
-        &Reading(content, "PlacementText", "PLACE", Vec2(1.0f, 0.0f), Vec2(-kCornerX, kCornerY));
+    display.speedText = &Reading(content, "SpeedText", "SPEED", Vec2(1.0f, 0.0f), Vec2(kRightX, kSpeedY));
+    display.placementText = &Reading(content, "PlacementText", "PLACE", Vec2(0.0f, 1.0f),
+                                     Vec2(40.0f + kReadingBox.x * 0.5f, kTopRow - 40.0f));
     display.placementText->SetText("7th");
     display.nosProgress = &NosGauge(content);
     return object;

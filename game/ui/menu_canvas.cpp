@@ -102,7 +102,7 @@ void BuildGamePanel(GameObject& root, MenuManager& menu) {
     panel.LevelObjects.push_back(&levelGroup);
     // The panel puts one display per currency here at boot, in the top left corner.
     GameObject& currencies = engine::CreateUIChild(*content, "Currencies");
-    Place(currencies, Vec2(0.0f, 1.0f), Vec2(150.0f, -80.0f), Vec2(220.0f, 64.0f));
+    Place(currencies, Vec2(0.0f, 1.0f), Vec2(200.0f, -80.0f), Vec2(320.0f, 72.0f));
     panel.currencyParent = &currencies.transform();
     GameObject& mapGroup = engine::CreateUIChild(*content, "MapSceneObjects");
     Stretch(mapGroup);
