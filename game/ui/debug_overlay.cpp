@@ -9,7 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/game_classes_references.h"
@@ -50,6 +52,19 @@ DebugOverlay& DebugOverlay::Build(engine::Scene& scene, bool shown) {
     panel.AddComponent<engine::CanvasScaler>();
     auto& debugger = panel.AddComponent<VornDebuggerCanvas>();
 
+    // A dark backing under the lines, so that they read over the race and the game's own corner.
+    engine::GameObject& backing = engine::CreateUIChild(panel, "Backing");
+    auto& backingRect = engine::RectTransform::Of(backing);
+    backingRect.SetAnchors(engine::Vec2(0.0f, 1.0f), engine::Vec2(0.0f, 1.0f));
+    backingRect.SetPivot(engine::Vec2(0.0f, 1.0f));
+    backingRect.SetAnchoredPosition(engine::Vec2(8.0f, -8.0f));
+    backingRect.SetSizeDelta(engine::Vec2(560.0f, 7 * kLineHeight + 32.0f));
+    auto& backingImage = backing.AddComponent<engine::Image>();
+    backingImage.SetSprite(engine::BuiltinSprites::Get("panel"));
+    backingImage.SetType(engine::ImageType::Sliced);
+    backingImage.SetColor(engine::Color{0.02f, 0.03f, 0.08f, 0.72f});
+    backingImage.SetRaycastTarget(false);
+
     debugger.DrawText("FPS", engine::Rect{24.0f, -24.0f, 220.0f, kLineHeight}, Anchors::TopLeft, "", kLineColor,
                       kLineSize, engine::FontStyle::Bold);
     engine::Text& fps = *debugger.texts.back();
@@ -60,6 +75,10 @@ DebugOverlay& DebugOverlay::Build(engine::Scene& scene, bool shown) {
     bounds.SetEnabled(false);
     debugger.DrawToggle("PhysicsBoundsSwitch", engine::Rect{24.0f, -24.0f - 6 * kLineHeight, 360.0f, kLineHeight},
                         Anchors::TopLeft, false, "physics bounds");
+    if (auto* label = debugger.toggles.back()->GetComponentInChildren<engine::Text>(true)) {
+        label->SetFontSize(kLineSize);
+        label->SetColor(kLineColor);
+    }
     engine::Ref<PhysicsBoundsView> boundsRef(&bounds);
     debugger.toggles.back()->onValueChanged.AddListener(
         [boundsRef](bool on) {
