@@ -106,11 +106,12 @@ void BuildTutorials(GameObject& root) {
     auto hint = [&](const char* name, const char* words, float height) -> GameObject& {
         GameObject& object = engine::CreateUIChild(display, name);
         auto& rect = engine::RectTransform::Of(object);
-        rect.SetAnchors(engine::Vec2(0.1f, height), engine::Vec2(0.9f, height + 0.08f));
+        rect.SetAnchors(engine::Vec2(0.04f, height), engine::Vec2(0.96f, height + 0.08f));
         rect.SetSizeDelta(engine::Vec2(0.0f));
         auto& text = object.AddComponent<engine::Text>();
         text.SetText(words);
-        text.SetFontSize(64);
+        // One line on a portrait phone.
+        text.SetFontSize(54);
         text.SetAlignment(engine::TextAnchor::MiddleCenter);
         text.SetRaycastTarget(false);
         object.SetActive(false);

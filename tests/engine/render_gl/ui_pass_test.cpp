@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <string>
+
 
 #include "engine/render/font/glyph_atlas.h"
 #include "engine/render/font/true_type_font_metrics.h"
@@ -205,6 +207,49 @@ TEST_F(UiPassTest, TextIsDrawnInsideItsRectangleOnly) {
     }
     EXPECT_NEAR(float(right - left + 1), width, 3.0f);
     EXPECT_NEAR(0.5f * float(left + right + 1), 32.0f, 2.0f);
+}
+
+TEST_F(UiPassTest, RichTextDrawsEachRunInItsOwnColourSizeAndWeight) {
+    engine::Canvas& canvas = MakeCanvas();
+    MakeText(canvas.gameObject(), Vec2(2, 28), Vec2(60, 36), "<color=#ff2020>I</color><size=28>I</size>", 14);
+    MakeText(canvas.gameObject(), Vec2(2, 2), Vec2(60, 24), "I<b>I</b>", 20);
+    DrawFrame();
+    // Each run's strokes: the reddest and brightest pixels of each half of a line, and how far up
+    // strokes reach.
+    struct Strokes {
+        int red = 0, white = 0, top = -1, columns = 0;
+    };
+    auto strokes = [&](int left, int right, int bottom, int top) {
+        Strokes s;
+        for (int x = left; x < right; ++x) {
+            bool column = false;
+            for (int y = bottom; y < top; ++y) {
+                const Rgb c = At(x, y);
+                const bool red = c.r > 200 && c.g < 90 && c.b < 90;
+                const bool white = c.r > 200 && c.g > 200 && c.b > 200;
+                s.red += red;
+                s.white += white;
+                if (red || white) {
+                    s.top = std::max(s.top, y);
+                    column = true;
+                }
+            }
+            s.columns += column;
+        }
+        return s;
+    };
+    // The first line: a red small I, then a white I twice as tall.
+    const int split = 2 + int(engine::FontMetrics::Current().Advance(U'I', 14, engine::FontStyle::Normal)) + 1;
+    const Strokes small = strokes(2, split, 28, 64), large = strokes(split, 62, 28, 64);
+    EXPECT_GT(small.red, 3);
+    EXPECT_EQ(small.white, 0);
+    EXPECT_GT(large.white, 10);
+    EXPECT_EQ(large.red, 0);
+    EXPECT_GT(large.top, small.top) << "the larger I stands taller";
+    // The second line: the bold I has the wider stroke.
+    const int boldSplit = 2 + int(engine::FontMetrics::Current().Advance(U'I', 20, engine::FontStyle::Normal)) + 1;
+    const Strokes regular = strokes(2, boldSplit, 2, 26), bold = strokes(boldSplit, 62, 2, 26);
+    EXPECT_GT(bold.columns, regular.columns) << "regular " << regular.columns << ", bold " << bold.columns;
 }
 
 TEST_F(UiPassTest, AGlyphTheFontLacksDrawsAsItsBox) {
