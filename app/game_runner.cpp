@@ -31,7 +31,6 @@
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/font/true_type_font_metrics.h"
 #include "game/content/content.h"
 #include "game/content/race_templates.h"
 #include "game/race/race_field.h"
@@ -140,10 +139,6 @@ int RunGame(const ParseResult& parsed) {
         engine::Log::Flush();
         return kExitBootFailure;
     }
-
-    // Headless runs lay the interface out with the same fonts as a window, so that a press the
-    // autopilot aims lands in the same place in both.
-    engine::InstallGameFontMetrics();
 
     // Listing the scenes needs the game's registrations, not a window.
     const bool listScenes = options.scene && *options.scene == "list";

@@ -23,7 +23,6 @@
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/font/true_type_font_metrics.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_ui_pass.h"
 #include "game/content/content.h"
@@ -44,7 +43,6 @@ void InterfaceOverRace(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 1);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Random::InitState(7);
-    engine::InstallGameFontMetrics();
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
     engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     {
@@ -123,7 +121,6 @@ void InterfaceOverRace(benchmark::State& state) {
     }
     engine::Assets::Install(nullptr);
     engine::Prefs::Uninstall();
-    engine::FontMetrics::Install(nullptr);
 }
 BENCHMARK(InterfaceOverRace)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 

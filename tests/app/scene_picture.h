@@ -24,7 +24,6 @@
 #include "engine/platform/sdl_window_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/font/true_type_font_metrics.h"
 #include "game/content/content.h"
 
 namespace app_test {
@@ -74,7 +73,6 @@ public:
         : GamePictureRun(width, height, seed, Start{level, {}, {}}) {}
     GamePictureRun(int width, int height, uint32_t seed, const Start& start) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::InstallGameFontMetrics();
         auto store = engine::PreferenceStore::OpenInMemory();
         if (start.level > 0) store->SetInt("Level", start.level);
         if (start.store) start.store(*store);
@@ -101,7 +99,6 @@ public:
         app_.reset();
         engine::Assets::Install(nullptr);
         engine::Prefs::Uninstall();
-        engine::FontMetrics::Install(nullptr);
         engine::Screen::ClearSafeArea();
     }
     GamePictureRun(const GamePictureRun&) = delete;

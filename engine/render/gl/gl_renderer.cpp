@@ -8,6 +8,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/render/draw_registry.h"
+#include "engine/render/font/true_type_font_metrics.h"
 #include "engine/render/gl/gl_blob_shadow_pass.h"
 #include "engine/render/gl/gl_draw_list.h"
 #include "engine/render/gl/gl_frame_setup.h"
@@ -18,8 +19,8 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_sky_pass.h"
 #include "engine/render/gl/gl_text_pass.h"
-#include "engine/render/gl/gl_ui_pass.h"
 #include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/gl/gl_ui_pass.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/render_settings.h"
 
@@ -61,13 +62,22 @@ GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(G
     particles_ = std::make_unique<GlParticlePass>();
     text_ = std::make_unique<GlTextPass>();
     ui_ = std::make_unique<GlUiPass>(text_->atlas(), text_->atlasTexture());
+    // Texts are measured with the faces they are drawn with, for as long as this renderer draws
+    // them; the fonts are loaded for the glyph atlas already.
+    const FontMetrics* before = &FontMetrics::Current();
+    if (InstallGameFontMetrics()) {
+        installedMetrics_ = &FontMetrics::Current();
+        previousMetrics_ = dynamic_cast<const ApproximateFontMetrics*>(before) ? nullptr : before;
+    }
     postProcess_ = std::make_unique<GlPostProcess>();
     // A rasteriser on the CPU pays per pixel: the scene is drawn at three quarters of the window on
     // each side (a little over half the pixels) and scaled up; the interface stays sharp at full size.
     if (IsSoftware()) postProcess_->SetSceneScale(kSoftwareSceneScale);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (installedMetrics_ && &FontMetrics::Current() == installedMetrics_) FontMetrics::Install(previousMetrics_);
+}
 
 bool IsSoftwareRendererName(const std::string& name) {
     for (const char* part : {"llvmpipe", "softpipe", "swrast", "Software"}) {

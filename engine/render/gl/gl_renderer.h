@@ -16,6 +16,7 @@
 namespace engine {
 
 class DrawRegistry;
+class FontMetrics;
 class GlBlobShadowPass;
 class GlDrawList;
 class GlMeshCache;
@@ -42,7 +43,8 @@ public:
     // Every this many frames the caches let go of what their owners have freed.
     static constexpr int kSweepIntervalFrames = 180;
 
-    // Needs a current GL context (3.3 core or ES 3.0). Makes the application's DrawRegistry.
+    // Needs a current GL context (3.3 core or ES 3.0). Makes the application's DrawRegistry, and
+    // installs the game's font metrics until it goes (when the fonts are there).
     GlRenderer();
     ~GlRenderer() override;
 
@@ -92,6 +94,8 @@ private:
     std::unique_ptr<GlParticlePass> particles_;
     std::unique_ptr<GlTextPass> text_;
     std::unique_ptr<GlUiPass> ui_;
+    const FontMetrics* installedMetrics_ = nullptr;
+    const FontMetrics* previousMetrics_ = nullptr;
     bool interfaceDrawn_ = true;
     std::unique_ptr<GlPostProcess> postProcess_;
 };

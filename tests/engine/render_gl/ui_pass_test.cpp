@@ -35,15 +35,6 @@ constexpr Color kBlue{0.1f, 0.2f, 0.9f, 1.0f};
 
 class UiPassTest : public render_gl_test::GlSceneTest {
 protected:
-    void SetUp() override {
-        GlSceneTest::SetUp();
-        ASSERT_TRUE(engine::InstallGameFontMetrics());
-    }
-    void TearDown() override {
-        engine::FontMetrics::Install(nullptr);
-        GlSceneTest::TearDown();
-    }
-
     engine::Canvas& MakeCanvas(int order = 0) {
         engine::GameObject& object = engine::CreateUIObject("Canvas" + std::to_string(order));
         auto& canvas = object.AddComponent<engine::Canvas>();
@@ -98,6 +89,17 @@ protected:
         return count;
     }
 };
+
+TEST_F(UiPassTest, TheRendererMeasuresTextWithTheFacesItDrawsUntilItGoes) {
+    // DejaVu's "W" is wider than the approximation's 0.55 em, its "i" narrower.
+    const engine::FontMetrics& metrics = engine::FontMetrics::Current();
+    EXPECT_GT(metrics.Advance(U'W', 100, engine::FontStyle::Normal), 60.0f);
+    EXPECT_LT(metrics.Advance(U'i', 100, engine::FontStyle::Normal), 40.0f);
+    EXPECT_LT(metrics.Kerning(U'A', U'V', 100, engine::FontStyle::Normal), 0.0f) << "kerned";
+    app_.reset();
+    EXPECT_EQ(engine::FontMetrics::Current().Advance(U'W', 100, engine::FontStyle::Normal),
+              100 * engine::ApproximateFontMetrics::kAdvanceEm);
+}
 
 TEST_F(UiPassTest, ImagesCoverTheirRectanglesInTheirColour) {
     engine::Canvas& canvas = MakeCanvas();
