@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/currency/currency_ui.h"
 #include "game/services/pref_keys.h"
+#include "game/ui/debug_overlay.h"
 #include "game/ui/game_panel.h"
 #include "game/ui/looney_toons_script.h"
 #include "scene_picture.h"
@@ -222,6 +223,35 @@ TEST_F(InterfacePictures, TheIrisAtHalfWidthShowsTheRaceInsideItsCircleAndBlackO
     }
     EXPECT_GT(seen, 100);
     EXPECT_LT(dark, seen / 20) << "the scene shows through the hole";
+}
+
+TEST_F(InterfacePictures, TheDebugOverlayReadsOverTheRaceWhenShownAndLeavesItWhenHidden) {
+    auto shoot = [&](bool shown, const std::string& name) {
+        GamePictureRun run(540, 960, 8);
+        return run.Shoot(kRaceFrame, File(name), [shown] {
+            auto* overlay = engine::FindObjectOfType<Vorn::Utility::Debugger::DebugOverlay>(true);
+            ASSERT_NE(overlay, nullptr);
+            overlay->SetShown(shown);
+        });
+    };
+    const Picture shown = shoot(true, "shown.png");
+    const Picture hidden = shoot(false, "hidden.png");
+    ASSERT_TRUE(shown.valid() && hidden.valid());
+    // The corner of its lines: a dark backing with white type on it, where the race showed before.
+    int white = 0, dark = 0, changed = 0, seen = 0;
+    for (int y = 12; y < 140; ++y) {
+        for (int x = 12; x < 270; ++x) {
+            const unsigned char* p = shown.At(x, y);
+            const unsigned char* q = hidden.At(x, y);
+            ++seen;
+            white += IsWhite(p);
+            dark += (p[0] + p[1] + p[2]) * 2 < q[0] + q[1] + q[2];
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+        }
+    }
+    EXPECT_GT(white, 300) << "its lines are drawn";
+    EXPECT_GT(dark, seen / 2) << "on a backing that darkens the race behind it";
+    EXPECT_GT(changed, seen / 2);
 }
 
 struct SafeAreaCase {
