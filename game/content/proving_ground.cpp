@@ -207,11 +207,10 @@ void BuildCourse(GameObject& root) {
     const auto line = Paint("GroundLine", Color(0.95f, 0.95f, 0.9f, 1.0f));
 
     // Flat areas are drawn as grids of cells rather than one quad: the fog is worked out per vertex.
-    GameObject& ground = root.CreateChild("Ground");
-    ground.SetLayer(layers::kGround);
-    ground.transform().SetLocalPosition(Vec3(0.0f, -0.5f, 200.0f));
-    ground.AddComponent<engine::BoxCollider>().SetSize(Vec3(1400.0f, 1.0f, 1400.0f));
-    Solid(root, "GroundSurface", Grid(Vec3(0.0f, 0.0f, 200.0f), Vec2(1400.0f, 1400.0f), 25.0f), grass, Vec3(0.0f));
+    // The ground is a mesh rather than a box: a box as large as the field overlaps the car's box all the
+    // time and is tested against it every step, and the wheels' casts sweep meshes exactly and quickly.
+    Surface(root, "Ground", Grid(Vec3(0.0f, 0.0f, 200.0f), Vec2(1400.0f, 1400.0f), 25.0f), grass)
+        .SetLayer(layers::kGround);
     // The pad and the painted lanes lie flush on the ground; only the ground is driven on there.
     Solid(root, "Pad", Grid(Vec3(0.0f, 0.005f, 0.0f), Vec2(80.0f, 80.0f), 10.0f), concrete, Vec3(0.0f));
     const float straight = kProvingGroundStraightEnd - 40.0f;
