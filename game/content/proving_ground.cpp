@@ -231,7 +231,7 @@ void BuildCourse(GameObject& root) {
         Slab(root, "Ramp", Vec3(8.0f, thickness, length), ramp, centre, engine::Quaternion::Euler(-pitch, 0.0f, 0.0f));
     }
 
-    Surface(root, "Bumps", Bumps(kProvingGroundBumps, 110.0f, 10.0f, 0.18f, 3.2f), asphalt);
+    Surface(root, "Bumps", Bumps(kProvingGroundBumps, kProvingGroundBumpsLength, 10.0f, 0.12f, 4.0f), asphalt);
 
     Solid(root, "SlalomLane", Grid(kProvingGroundSlalom + Vec3(0.0f, 0.01f, 80.0f), Vec2(12.0f, 160.0f), 6.0f), asphalt,
           Vec3(0.0f));
@@ -242,7 +242,10 @@ void BuildCourse(GameObject& root) {
         Solid(root, "Cone", engine::CylinderMesh(0.3f, 0.8f, 10), cone, at);
     }
 
-    Surface(root, "BankedLoop", BankedLoop(Vec3(-170.0f, 0.0f, 230.0f), 160.0f, 48.0f, 14.0f, 14.0f), asphalt);
+    Surface(root, "BankedLoop",
+            BankedLoop(kProvingGroundLoopCentre, kProvingGroundLoopStraight, kProvingGroundLoopRadius,
+                       kProvingGroundLoopWidth, kProvingGroundLoopBank),
+            asphalt);
 }
 
 AnimationCurve Curve(std::initializer_list<engine::Keyframe> keys) { return AnimationCurve(keys); }

@@ -23,6 +23,14 @@ inline constexpr engine::Vec3 kProvingGroundRamp1{16.0f, 0.0f, 160.0f};
 inline constexpr engine::Vec3 kProvingGroundRamp2{16.0f, 0.0f, 300.0f};
 inline constexpr engine::Vec3 kProvingGroundBumps{32.0f, 0.0f, 60.0f};
 inline constexpr engine::Vec3 kProvingGroundSlalom{-32.0f, 0.0f, 60.0f};
+inline constexpr float kProvingGroundBumpsLength = 110.0f;
+// The banked loop: two straights along Z about its centre joined by half circles of the radius (on the
+// road's middle), the road's width, and the bank of the bends in degrees.
+inline constexpr engine::Vec3 kProvingGroundLoopCentre{-170.0f, 0.0f, 230.0f};
+inline constexpr float kProvingGroundLoopStraight = 160.0f;
+inline constexpr float kProvingGroundLoopRadius = 48.0f;
+inline constexpr float kProvingGroundLoopWidth = 14.0f;
+inline constexpr float kProvingGroundLoopBank = 14.0f;
 
 // The skid-trail renderer and a wheel's skid emitter with its tyre smoke, as the car's templates.
 inline constexpr const char* kSkidmarksTemplate = "PallornSkidmarks";

@@ -9,6 +9,7 @@
 
 #include "engine/audio/engine_sound_synth.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math/mathf.h"
 #include "engine/input/gamepad.h"
 #include "game/content/content.h"
 #include "game/vehicle/audio_system.h"
@@ -149,6 +150,63 @@ TEST_F(DrivingTest, TheSkidTrailFollowsTheWheelsOnTheGround) {
     }
     EXPECT_LT(nearest, 1.0f);
     EXPECT_FLOAT_EQ(marks.SkidmarkWidth, car->skidmarkWidth);
+}
+
+TEST_F(ProvingGroundTest, OverTheBumpsTheSuspensionWorksAndTheCarStaysOnItsLine) {
+    const Vec3 bumps = game::content::kProvingGroundBumps;
+    PlaceAt(Vec3(bumps.x, game::content::kProvingGroundStart.y, bumps.z - 15.0f));
+    RunSeconds(1.0);
+    body->SetVelocity(Vec3(0.0f, 0.0f, 12.0f));
+    // Part throttle: the stick's dead zone takes a fifth of its travel.
+    input.SetGamepadAxis(engine::GamepadAxis::LeftStickY, 0.5f);
+    float lowWheel = 1e9f, highWheel = -1e9f, lowestUp = 1.0f;
+    int grounded = 0, frames = 0;
+    while (Car().position().z < bumps.z + game::content::kProvingGroundBumpsLength - 5.0f && frames < 900) {
+        RunFrames(1);
+        ++frames;
+        if (Car().position().z < bumps.z + 2.0f) continue;
+        const float travel = car->Wheels[2]->localPosition().y;
+        lowWheel = std::min(lowWheel, travel);
+        highWheel = std::max(highWheel, travel);
+        lowestUp = std::min(lowestUp, Car().up().y);
+        grounded += GroundedWheels() >= 3 ? 1 : 0;
+    }
+    ASSERT_LT(frames, 900);
+    // The wheels rise and fall over the crests while the body rides far more level.
+    EXPECT_GT(highWheel - lowWheel, 0.08f);
+    EXPECT_GT(lowestUp, 0.97f);
+    EXPECT_NEAR(Car().position().x, bumps.x, 1.0f);
+    EXPECT_GT(grounded, frames * 3 / 4);
+}
+
+// Half way round the far bend of the loop, where the road leans in by its full bank.
+TEST_F(ProvingGroundTest, TheLoopsBankedBendHoldsAParkedCarAndCarriesAFastOne) {
+    namespace pg = game::content;
+    const float bank = pg::kProvingGroundLoopBank * engine::Mathf::Deg2Rad;
+    const float across = pg::kProvingGroundLoopWidth * 0.5f;
+    const Vec3 apex = pg::kProvingGroundLoopCentre + Vec3(0.0f, 0.0f, pg::kProvingGroundLoopStraight * 0.5f);
+    const Vec3 inner = apex + Vec3(0.0f, 0.0f, pg::kProvingGroundLoopRadius - across);
+    const Vec3 middle = inner + Vec3(0.0f, across * std::sin(bank) + 0.9f, across * std::cos(bank));
+    body->SetPosition(middle);
+    // Facing along the bend (towards -X there), leaning with the road.
+    body->SetRotation(engine::Quaternion::Euler(0.0f, -90.0f, -pg::kProvingGroundLoopBank));
+    RunSeconds(2.0);
+    EXPECT_EQ(GroundedWheels(), 4);
+    EXPECT_NEAR(Car().up().y, std::cos(bank), 0.02f);
+    EXPECT_LT(Vector3::Distance(Car().position(), middle), 1.0f);
+
+    // At speed the bank leans into the turn: steering round, the car keeps to the road and its wheels.
+    body->SetVelocity(Car().forward() * 20.0f);
+    input.SetGamepadAxis(engine::GamepadAxis::LeftStickX, -0.45f);
+    int onRoad = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        const Vec3 flat = Car().position() - apex;
+        const float radius = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+        if (std::abs(radius - pg::kProvingGroundLoopRadius) < across && GroundedWheels() >= 3) ++onRoad;
+    }
+    EXPECT_GT(onRoad, 80);
+    EXPECT_GT(Car().up().y, 0.9f);
 }
 
 TEST_F(ProvingGroundTest, ResetPutsACarLyingOnItsRoofBackOnItsWheels) {
