@@ -59,10 +59,14 @@ engine::Transform& PallornVehicleController::Mount(int i) const {
 
 Skidmarks* PallornVehicleController::SkidmarkRenderer() const { return skidmarks.Get(); }
 
-void PallornVehicleController::Awake() {
+void PallornVehicleController::CheckWheels() const {
     if (Wheels.size() < kWheelCount) {
         throw engine::IndexError(fmt::format("a car needs 4 wheels, it has {}", Wheels.size()));
     }
+}
+
+void PallornVehicleController::Awake() {
+    CheckWheels();
     if (SkidMarkController) {
         engine::GameObject& marks = engine::Templates::InstantiateInScene(SkidMarkController, *gameObject().scene());
         if (auto* renderer = marks.GetComponent<Skidmarks>()) {
@@ -91,6 +95,7 @@ void PallornVehicleController::Awake() {
 }
 
 void PallornVehicleController::Start() {
+    CheckWheels();
     Vec3 sum(0.0f);
     for (int i = 0; i < kWheelCount; ++i) sum += Mount(i).localPosition();
     CentreOfMass_ground = sum / static_cast<float>(kWheelCount);
@@ -120,6 +125,7 @@ void PallornVehicleController::setWheelSkidvalues_Update(int32_t wheelNum, float
 }
 
 void PallornVehicleController::FixedUpdate() {
+    CheckWheels();
     engine::Rigidbody& body = Body();
     const engine::Transform& car = transform();
     localVehicleVelocity = car.InverseTransformDirection(body.velocity());
@@ -201,11 +207,12 @@ void PallornVehicleController::Suspension(int i, float& s) {
     const bool grounded = engine::Physics::SphereCast(m, wheelRadius, -transform().up(), hit,
                                                       MaxSpringDistance + kCastReach, groundLayers);
     wheelGrounded[w] = grounded;
+    // A miss leaves an empty hit, as the cast reports it.
+    wheelHits[w] = hit;
     if (!grounded) {
         s = 0.0f;
         return;
     }
-    wheelHits[w] = hit;
     const float d = hit.distance;
     const float p = wheelHitDistancePrev[w];
     wheelHitDistancePrev[w] = d;

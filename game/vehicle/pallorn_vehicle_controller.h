@@ -124,13 +124,15 @@ public:
                                           float forwardFrictionFactor);
 
 protected:
-    // IndexError unless there are four wheels, each with its visual wheel.
+    // IndexError unless there are four wheels, each with its visual wheel; the step refuses as well.
     void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
 private:
+    // IndexError unless the car has its four wheels.
+    void CheckWheels() const;
     engine::Rigidbody& Body() const { return rb.Checked(); }
     engine::Transform& Wheel(int i) const;
     engine::Transform& Mount(int i) const;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/math/mathf.h"
+#include "engine/core/templates.h"
 #include "engine/input/gamepad.h"
+#include "game/vehicle/skidmarks.h"
 #include "proving_ground_support.h"
 
 namespace {
@@ -18,6 +20,25 @@ using engine::Vec3;
 using Torvik::PallornVehicleController;
 using vehicle_test::ProvingGroundTest;
 namespace Vector3 = engine::Vector3;
+
+TEST(PallornVehicleControllerCreation, ACarWithoutFourWheelsIsRefused) {
+    testing_support::GameWorld world;
+    engine::SceneManager::Register("ThreeWheels", "", [](engine::Scene& scene) {
+        engine::GameObject& carObject = scene.CreateGameObject("Tricycle");
+        carObject.AddComponent<engine::Rigidbody>();
+        auto& car = carObject.AddComponent<PallornVehicleController>();
+        car.SkidMarkController = engine::Templates::Get(game::content::kSkidmarksTemplate);
+        for (int i = 0; i < 3; ++i) car.Wheels.emplace_back(&carObject.CreateChild("Wheel").transform());
+    });
+    engine::SceneManager::LoadScene("ThreeWheels", engine::LoadSceneMode::Single);
+    world.app.RunFrames(2);
+    auto* car = engine::FindObjectOfType<PallornVehicleController>();
+    ASSERT_NE(car, nullptr);
+    // Creation stopped before anything was made or allowed.
+    EXPECT_FALSE(car->CanAccelarate);
+    EXPECT_EQ(car->SkidmarkRenderer(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<Torvik::Skidmarks>(), nullptr);
+}
 
 TEST_F(ProvingGroundTest, TheSceneHasTheCarOnFourWheelsWithItsSkidRenderer) {
     ASSERT_NE(car, nullptr);
@@ -252,9 +273,15 @@ TEST_F(ProvingGroundTest, OverARampTheCarFliesOnItsAirCentreAndLandsOnItsWheels)
     RunSeconds(1.0);
     DriveUpTo(28.0f);
     bool flew = false, airCentre = false, landed = false;
+    float lastHorizontal = 0.0f;
     for (int frame = 0; frame < 600 && !landed; ++frame) {
         RunFrames(1);
         if (!car->vehicleIsGrounded && Car().position().y > 1.5f) {
+            // The throttle is still held, but in the air nothing drives the car on.
+            const Vec3 v = Velocity();
+            const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
+            if (flew) EXPECT_LE(horizontal, lastHorizontal + 1e-3f) << "frame " << frame;
+            lastHorizontal = horizontal;
             flew = true;
             airCentre = airCentre || body->centerOfMass() == car->CenterOfMass_air->localPosition();
             EXPECT_EQ(body->angularDrag(), 0.1f);
