@@ -131,16 +131,26 @@ std::shared_ptr<Mesh> BankedLoop(Vec3 centre, float straight, float radius, floa
     const float total = 2.0f * straight + 2.0f * bendLength;
     const float easing = 25.0f;  // metres over which the bank comes in and goes out
     const int rows = static_cast<int>(total / 2.0f);
+    // How far into a bend a point of the loop lies (negative on the straights), so that the bank comes
+    // in smoothly across each junction: the loop runs straight, bend, straight, bend.
+    const float bends[2][2] = {{straight, straight + bendLength}, {2.0f * straight + bendLength, total}};
+    auto intoBend = [&](float at) {
+        float best = -total;
+        for (const auto& bend : bends) {
+            for (float shift : {-total, 0.0f, total}) {
+                const float a = bend[0] + shift, b = bend[1] + shift;
+                const float depth = at >= a && at <= b ? std::min(at - a, b - at) : -std::min(std::abs(at - a), std::abs(at - b));
+                best = std::max(best, depth);
+            }
+        }
+        return best;
+    };
     for (int k = 0; k <= rows; ++k) {
         const float s = total * static_cast<float>(k) / static_cast<float>(rows);
         Vec3 point, outward;
-        float bank = 0.0f;
+        const float bank = std::clamp((intoBend(s) + easing * 0.5f) / easing, 0.0f, 1.0f);
         // Laid out: right straight going +Z, far bend, left straight going -Z, near bend.
         const float half = straight / 2.0f;
-        auto bendBank = [&](float along) {
-            const float in = std::min(along, bendLength - along);
-            return std::clamp((in + easing * 0.5f) / easing, 0.0f, 1.0f);
-        };
         if (s < straight) {
             point = centre + Vec3(radius, 0.0f, -half + s);
             outward = Vec3(1.0f, 0.0f, 0.0f);
@@ -149,7 +159,6 @@ std::shared_ptr<Mesh> BankedLoop(Vec3 centre, float straight, float radius, floa
             const float angle = along / radius;
             outward = Vec3(std::cos(angle), 0.0f, std::sin(angle));
             point = centre + Vec3(0.0f, 0.0f, half) + outward * radius;
-            bank = bendBank(along);
         } else if (s < 2.0f * straight + bendLength) {
             point = centre + Vec3(-radius, 0.0f, half - (s - straight - bendLength));
             outward = Vec3(-1.0f, 0.0f, 0.0f);
@@ -158,7 +167,6 @@ std::shared_ptr<Mesh> BankedLoop(Vec3 centre, float straight, float radius, floa
             const float angle = kPi + along / radius;
             outward = Vec3(std::cos(angle), 0.0f, std::sin(angle));
             point = centre + Vec3(0.0f, 0.0f, -half) + outward * radius;
-            bank = bendBank(along);
         }
         const float tilt = bankDegrees * engine::Mathf::Deg2Rad * bank;
         const Vec3 inner = point - outward * (width * 0.5f) + Vec3(0.0f, kRoadLift, 0.0f);
@@ -242,10 +250,13 @@ void BuildCourse(GameObject& root) {
         Solid(root, "Cone", engine::CylinderMesh(0.3f, 0.8f, 10), cone, at);
     }
 
+    // Its skirt is seen from outside and in.
+    auto loopPaint = Paint("GroundLoop", Color(0.24f, 0.24f, 0.27f, 1.0f));
+    loopPaint->doubleSided = true;
     Surface(root, "BankedLoop",
             BankedLoop(kProvingGroundLoopCentre, kProvingGroundLoopStraight, kProvingGroundLoopRadius,
                        kProvingGroundLoopWidth, kProvingGroundLoopBank),
-            asphalt);
+            loopPaint);
 }
 
 AnimationCurve Curve(std::initializer_list<engine::Keyframe> keys) { return AnimationCurve(keys); }
