@@ -209,6 +209,39 @@ TEST_F(ProvingGroundTest, TheLoopsBankedBendHoldsAParkedCarAndCarriesAFastOne) {
     EXPECT_GT(Car().up().y, 0.9f);
 }
 
+// A driver that holds the road's middle round the whole loop, through the pad's stick: it stays on the
+// road and on its wheels all the way, through both bends and the junctions where their banks come in.
+TEST_F(ProvingGroundTest, AWholeLapOfTheLoopStaysOnTheRoad) {
+    namespace pg = game::content;
+    const Vec3 centre = pg::kProvingGroundLoopCentre;
+    const float half = pg::kProvingGroundLoopStraight * 0.5f;
+    PlaceAt(centre + Vec3(pg::kProvingGroundLoopRadius, 1.0f, -half + 5.0f));
+    RunSeconds(1.0);
+    float travelled = 0.0f, widest = 0.0f, lowestUp = 1.0f;
+    int frames = 0, airborne = 0;
+    while (travelled < 660.0f && frames < 60 * 60) {
+        const Vec3 p = Car().position() - centre;
+        const Vec3 onSpine(0.0f, 0.0f, std::clamp(p.z, -half, half));
+        const Vec3 radial = Vector3::Normalize(Vec3(p.x, 0.0f, p.z) - onSpine);
+        const float off = Vector3::Magnitude(Vec3(p.x, 0.0f, p.z) - onSpine) - pg::kProvingGroundLoopRadius;
+        const Vec3 along(-radial.z, 0.0f, radial.x);
+        const Vec3 wanted = Vector3::Normalize(along - radial * (0.15f * off));
+        const float turn = Vector3::SignedAngle(Car().forward(), wanted, Vec3(0.0f, 1.0f, 0.0f));
+        input.SetGamepadAxis(engine::GamepadAxis::LeftStickX, std::clamp(turn / 8.0f, -1.0f, 1.0f));
+        input.SetGamepadAxis(engine::GamepadAxis::LeftStickY, ForwardSpeed() < 20.0f ? 0.6f : 0.0f);
+        RunFrames(1);
+        ++frames;
+        travelled += ForwardSpeed() / 60.0f;
+        widest = std::max(widest, std::abs(off));
+        lowestUp = std::min(lowestUp, Car().up().y);
+        if (GroundedWheels() < 3) ++airborne;
+    }
+    EXPECT_GE(travelled, 660.0f);
+    EXPECT_LT(widest, pg::kProvingGroundLoopWidth * 0.5f - 1.0f);
+    EXPECT_GT(lowestUp, 0.9f);
+    EXPECT_LT(airborne, 10);
+}
+
 TEST_F(ProvingGroundTest, ResetPutsACarLyingOnItsRoofBackOnItsWheels) {
     body->SetPosition(Vec3(0.0f, 2.0f, 10.0f));
     body->SetRotation(engine::Quaternion::Euler(0.0f, 40.0f, 180.0f));
