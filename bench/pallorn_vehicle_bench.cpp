@@ -92,7 +92,8 @@ void BM_PallornVehicleStep(benchmark::State& state) {
         ground.app.RunFrame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         steps += std::lround((engine::Time::fixedTime() - fixedBefore) / engine::Time::fixedDeltaTime());
-        sections += (marks.NextIndex() - lastIndex + Torvik::Skidmarks::MaxSkidMarks) % Torvik::Skidmarks::MaxSkidMarks;
+        sections += (marks.NextIndex() - lastIndex + Torvik::Skidmarks::MaxSkidMarks) %
+                    Torvik::Skidmarks::MaxSkidMarks;
         lastIndex = marks.NextIndex();
     }
     const long allocations = bench_support::AllocationCount() - before;

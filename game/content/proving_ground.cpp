@@ -53,10 +53,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRideHeight = 0.6f;
 constexpr float kRoadLift = 0.03f;
 
-engine::MaterialRef Paint(const char* name, Color color) { return std::make_shared<engine::Material>(name, color); }
+engine::MaterialRef Paint(const char* name, Color color) {
+    return std::make_shared<engine::Material>(name, color);
+}
 
-GameObject& Solid(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh, engine::MaterialRef paint,
-                  Vec3 position, engine::Quat rotation = engine::Quaternion::identity()) {
+GameObject& Solid(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh,
+                  engine::MaterialRef paint, Vec3 position,
+                  engine::Quat rotation = engine::Quaternion::identity()) {
     GameObject& object = parent.CreateChild(name);
     object.transform().SetLocalPositionAndRotation(position, rotation);
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
@@ -83,7 +86,8 @@ public:
         for (const Vec3& p : row) mesh_->positions.push_back(p);
         if (rowWidth_ != 0 && width == rowWidth_) {
             const uint32_t previous = start - width;
-            for (uint32_t k = 0; k + 1 < width; ++k) Quad(previous + k, previous + k + 1, start + k, start + k + 1);
+            for (uint32_t k = 0; k + 1 < width; ++k)
+                Quad(previous + k, previous + k + 1, start + k, start + k + 1);
         }
         rowWidth_ = width;
     }
@@ -116,7 +120,8 @@ private:
     uint32_t rowWidth_ = 0;
 };
 
-GameObject& Surface(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh, engine::MaterialRef paint) {
+GameObject& Surface(GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh,
+                    engine::MaterialRef paint) {
     GameObject& object = Solid(parent, name, mesh, std::move(paint), Vec3(0.0f));
     object.SetLayer(layers::kRoad);
     object.AddComponent<engine::MeshCollider>().SetSharedMesh(std::move(mesh));
@@ -139,7 +144,8 @@ std::shared_ptr<Mesh> BankedLoop(Vec3 centre, float straight, float radius, floa
         for (const auto& bend : bends) {
             for (float shift : {-total, 0.0f, total}) {
                 const float a = bend[0] + shift, b = bend[1] + shift;
-                const float depth = at >= a && at <= b ? std::min(at - a, b - at) : -std::min(std::abs(at - a), std::abs(at - b));
+                const float depth = at >= a && at <= b ? std::min(at - a, b - at)
+                                                       : -std::min(std::abs(at - a), std::abs(at - b));
                 best = std::max(best, depth);
             }
         }
@@ -170,7 +176,8 @@ std::shared_ptr<Mesh> BankedLoop(Vec3 centre, float straight, float radius, floa
         }
         const float tilt = bankDegrees * engine::Mathf::Deg2Rad * bank;
         const Vec3 inner = point - outward * (width * 0.5f) + Vec3(0.0f, kRoadLift, 0.0f);
-        const Vec3 outer = inner + outward * (width * std::cos(tilt)) + Vec3(0.0f, width * std::sin(tilt), 0.0f);
+        const Vec3 outer =
+            inner + outward * (width * std::cos(tilt)) + Vec3(0.0f, width * std::sin(tilt), 0.0f);
         const Vec3 foot(outer.x + outward.x * 0.01f, 0.0f, outer.z + outward.z * 0.01f);
         strip.AddRow({inner, outer, foot});
     }
@@ -187,7 +194,8 @@ std::shared_ptr<Mesh> Grid(Vec3 centre, engine::Vec2 size, float cell) {
         const float z = centre.z - size.y * 0.5f + size.y * static_cast<float>(k) / static_cast<float>(along);
         for (int i = 0; i <= across; ++i) {
             row[static_cast<size_t>(i)] =
-                Vec3(centre.x - size.x * 0.5f + size.x * static_cast<float>(i) / static_cast<float>(across), centre.y, z);
+                Vec3(centre.x - size.x * 0.5f + size.x * static_cast<float>(i) / static_cast<float>(across),
+                     centre.y, z);
         }
         strip.AddRow(row);
     }
@@ -222,31 +230,37 @@ void BuildCourse(GameObject& root) {
     // The pad and the painted lanes lie flush on the ground; only the ground is driven on there.
     Solid(root, "Pad", Grid(Vec3(0.0f, 0.005f, 0.0f), Vec2(80.0f, 80.0f), 10.0f), concrete, Vec3(0.0f));
     const float straight = kProvingGroundStraightEnd - 40.0f;
-    Solid(root, "Straight", Grid(Vec3(0.0f, 0.01f, 40.0f + straight * 0.5f), Vec2(14.0f, straight), 7.0f), asphalt,
-          Vec3(0.0f));
+    Solid(root, "Straight", Grid(Vec3(0.0f, 0.01f, 40.0f + straight * 0.5f), Vec2(14.0f, straight), 7.0f),
+          asphalt, Vec3(0.0f));
     for (float z = 50.0f; z < kProvingGroundStraightEnd; z += 12.0f) {
         Solid(root, "Dash", engine::BoxMesh(Vec3(0.25f, 0.02f, 4.0f)), line, Vec3(0.0f, 0.012f, z));
     }
 
     // Two kickers in a lane beside the straight, which stays clear for the top speed: the second is
     // steeper, for a longer flight.
-    for (auto [foot, pitch] : {std::pair{kProvingGroundRamp1, 10.0f}, std::pair{kProvingGroundRamp2, 14.0f}}) {
+    for (auto [foot, pitch] :
+         {std::pair{kProvingGroundRamp1, 10.0f}, std::pair{kProvingGroundRamp2, 14.0f}}) {
         const float length = 10.0f, thickness = 1.0f;
         const float rad = pitch * engine::Mathf::Deg2Rad;
         // Centre of a box whose top face rises from the foot for `length`.
-        const Vec3 centre = foot + Vec3(0.0f, std::sin(rad) * length * 0.5f - std::cos(rad) * thickness * 0.5f,
-                                        std::cos(rad) * length * 0.5f + std::sin(rad) * thickness * 0.5f);
-        Slab(root, "Ramp", Vec3(8.0f, thickness, length), ramp, centre, engine::Quaternion::Euler(-pitch, 0.0f, 0.0f));
+        const Vec3 centre =
+            foot + Vec3(0.0f, std::sin(rad) * length * 0.5f - std::cos(rad) * thickness * 0.5f,
+                        std::cos(rad) * length * 0.5f + std::sin(rad) * thickness * 0.5f);
+        Slab(root, "Ramp", Vec3(8.0f, thickness, length), ramp, centre,
+             engine::Quaternion::Euler(-pitch, 0.0f, 0.0f));
     }
 
-    Surface(root, "Bumps", Bumps(kProvingGroundBumps, kProvingGroundBumpsLength, 10.0f, 0.12f, 4.0f), asphalt);
+    Surface(root, "Bumps", Bumps(kProvingGroundBumps, kProvingGroundBumpsLength, 10.0f, 0.12f, 4.0f),
+            asphalt);
 
-    Solid(root, "SlalomLane", Grid(kProvingGroundSlalom + Vec3(0.0f, 0.01f, 80.0f), Vec2(12.0f, 160.0f), 6.0f), asphalt,
+    Solid(root, "SlalomLane",
+          Grid(kProvingGroundSlalom + Vec3(0.0f, 0.01f, 80.0f), Vec2(12.0f, 160.0f), 6.0f), asphalt,
           Vec3(0.0f));
-    Solid(root, "RampLane", Grid(kProvingGroundRamp1 + Vec3(0.0f, 0.01f, 60.0f), Vec2(8.0f, 240.0f), 8.0f), asphalt,
-          Vec3(0.0f));
+    Solid(root, "RampLane", Grid(kProvingGroundRamp1 + Vec3(0.0f, 0.01f, 60.0f), Vec2(8.0f, 240.0f), 8.0f),
+          asphalt, Vec3(0.0f));
     for (int k = 0; k < 9; ++k) {
-        const Vec3 at = kProvingGroundSlalom + Vec3(k % 2 == 0 ? -1.5f : 1.5f, 0.4f, 10.0f + 17.0f * static_cast<float>(k));
+        const Vec3 at = kProvingGroundSlalom +
+                        Vec3(k % 2 == 0 ? -1.5f : 1.5f, 0.4f, 10.0f + 17.0f * static_cast<float>(k));
         Solid(root, "Cone", engine::CylinderMesh(0.3f, 0.8f, 10), cone, at);
     }
 
@@ -266,7 +280,8 @@ AnimationCurve Curve(std::initializer_list<engine::Keyframe> keys) { return Anim
 void Tune(Torvik::PallornVehicleController& car) {
     car.MaxSpeed = 42.0f;
     car.Acceleration = 13.0f;
-    car.AccelerationCurve = Curve({{0.0f, 1.0f, 0.0f, -0.2f}, {0.6f, 0.8f, -0.6f, -0.6f}, {1.0f, 0.35f, -1.5f, 0.0f}});
+    car.AccelerationCurve =
+        Curve({{0.0f, 1.0f, 0.0f, -0.2f}, {0.6f, 0.8f, -0.6f, -0.6f}, {1.0f, 0.35f, -1.5f, 0.0f}});
     car.MaxTurnAngle = 30.0f;
     car.turnCurve = Curve({{-1.0f, 0.5f}, {0.0f, 1.0f}, {0.35f, 0.55f, -1.0f, -0.4f}, {1.0f, 0.3f}});
     car.brakeAcceleration = 30.0f;

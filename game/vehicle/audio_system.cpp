@@ -23,7 +23,8 @@ void AudioSystem::FixedUpdate() {
     if (!sound || !car) return;
     const float target = std::abs(car->accelerationInput) > kThrottleDeadZone ? kThrottleVolume : kIdleVolume;
     const float gap = target - sound->volume;
-    sound->volume = std::abs(gap) <= kVolumeStep ? target : sound->volume + (gap > 0.0f ? kVolumeStep : -kVolumeStep);
+    sound->volume =
+        std::abs(gap) <= kVolumeStep ? target : sound->volume + (gap > 0.0f ? kVolumeStep : -kVolumeStep);
 }
 
 }  // namespace Torvik

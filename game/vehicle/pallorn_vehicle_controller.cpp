@@ -1,8 +1,9 @@
 #include "game/vehicle/pallorn_vehicle_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
@@ -68,7 +69,8 @@ void PallornVehicleController::CheckWheels() const {
 void PallornVehicleController::Awake() {
     CheckWheels();
     if (SkidMarkController) {
-        engine::GameObject& marks = engine::Templates::InstantiateInScene(SkidMarkController, *gameObject().scene());
+        engine::GameObject& marks =
+            engine::Templates::InstantiateInScene(SkidMarkController, *gameObject().scene());
         if (auto* renderer = marks.GetComponent<Skidmarks>()) {
             renderer->SkidmarkWidth = skidmarkWidth;
             skidmarks = renderer;
@@ -82,7 +84,8 @@ void PallornVehicleController::Awake() {
         const Vec3 local = wheel.localPosition();
         Mount(i).SetLocalPosition(Vec3(local.x, 0.0f, local.z));
         if (WheelSkid) {
-            if (wheel.childCount() == 0) throw engine::IndexError(fmt::format("wheel {} has no visual wheel", i));
+            if (wheel.childCount() == 0)
+                throw engine::IndexError(fmt::format("wheel {} has no visual wheel", i));
             auto& emitter = engine::Templates::Instantiate(WheelSkid, &wheel.GetChild(0));
             wheelSkids[static_cast<size_t>(i)] = emitter.GetComponent<Torvik::WheelSkid>();
             setWheelSkidvalues_Start(i, skidmarks.Get(), wheelRadius);
@@ -116,7 +119,8 @@ void PallornVehicleController::setWheelSkidvalues_Start(int32_t wheelNum, Skidma
 
 void PallornVehicleController::setWheelSkidvalues_Update(int32_t wheelNum, float skid, const Vec3& skidPoint,
                                                          const Vec3& normal) {
-    if (wheelNum < 0 || wheelNum >= kWheelCount) throw engine::IndexError(fmt::format("wheel {} of 4", wheelNum));
+    if (wheelNum < 0 || wheelNum >= kWheelCount)
+        throw engine::IndexError(fmt::format("wheel {} of 4", wheelNum));
     Torvik::WheelSkid* emitter = wheelSkids[static_cast<size_t>(wheelNum)].Get();
     if (!emitter) return;
     emitter->skidTotal = skid;
@@ -184,7 +188,8 @@ void PallornVehicleController::AckermannSteering() {
     }
 
     const engine::Transform& car = transform();
-    if (localVehicleVelocity.z > 0.0f && AutoCounterSteer && std::abs(localVehicleVelocity.x) > kCounterSteerSlide) {
+    if (localVehicleVelocity.z > 0.0f && AutoCounterSteer &&
+        std::abs(localVehicleVelocity.x) > kCounterSteerSlide) {
         const Vec3 forward = car.forward();
         const Vec3 heading = Body().velocity() + forward;
         const float a = Vector3::Magnitude(forward) * Vector3::Magnitude(heading) < 1e-15f
@@ -277,8 +282,9 @@ void PallornVehicleController::ApplyRollingResistance() {
     engine::Rigidbody& body = Body();
     const Vec3 forward = transform().forward();
     const float w = Vector3::Dot(body.velocity(), forward);
-    const float delta = Mathf::Clamp(RollingResistance * engine::Time::fixedDeltaTime() * std::min(std::abs(w), 1.0f),
-                                     -MaxSpeed, MaxSpeed);
+    const float delta =
+        Mathf::Clamp(RollingResistance * engine::Time::fixedDeltaTime() * std::min(std::abs(w), 1.0f),
+                     -MaxSpeed, MaxSpeed);
     body.AddForce(forward * (w > 0.0f ? -delta : delta), engine::ForceMode::VelocityChange);
 }
 
@@ -287,8 +293,8 @@ void PallornVehicleController::ApplyBrakes() {
     const Vec3 forward = transform().forward();
     const float w = Vector3::Dot(body.velocity(), forward);
     const float delta = Mathf::Clamp(
-        brakeAcceleration * brakeInput * engine::Time::fixedDeltaTime() * std::min(std::abs(w), 1.0f), -MaxSpeed,
-        MaxSpeed);
+        brakeAcceleration * brakeInput * engine::Time::fixedDeltaTime() * std::min(std::abs(w), 1.0f),
+        -MaxSpeed, MaxSpeed);
     body.AddForce(forward * (w > 0.0f ? -delta : delta), engine::ForceMode::VelocityChange);
 }
 
@@ -304,12 +310,13 @@ void PallornVehicleController::BodyTilt() {
     if (!body) return;
     const float pitch = Mathf::Clamp(a.z / -10.0f, -3.0f, 3.0f);
     const float roll = Mathf::Clamp(a.x / 5.0f, -4.0f, 4.0f);
-    body->SetLocalRotation(
-        engine::Quaternion::Lerp(body->localRotation(), engine::Quaternion::Euler(pitch, 0.0f, roll), kTiltBlend));
+    body->SetLocalRotation(engine::Quaternion::Lerp(
+        body->localRotation(), engine::Quaternion::Euler(pitch, 0.0f, roll), kTiltBlend));
 }
 
 Vec3 PallornVehicleController::SideFrictionForce(const Vec3& side, const Vec3& normal, float load, float mass,
-                                                 float step, float frictionCoefficient, float forwardFrictionFactor) {
+                                                 float step, float frictionCoefficient,
+                                                 float forwardFrictionFactor) {
     const Vec3 desired = -Vector3::ProjectOnPlane(side, normal) / step;
     const float slide = Vector3::Magnitude(side);
     const Vec3 along = slide <= 1e-5f ? Vec3(0.0f) : side / slide;
@@ -344,7 +351,8 @@ void PallornVehicleController::AddSuspensionForce(engine::Transform& hardPoint, 
                                                   bool& WheelIsGrounded, float& SuspensionForce) {
     const Vec3 up = transform().up();
     const Vec3 m = hardPoint.position();
-    WheelIsGrounded = engine::Physics::SphereCast(m, wheelRadius, -up, wheelHit, maxSpringDistance, groundLayers);
+    WheelIsGrounded =
+        engine::Physics::SphereCast(m, wheelRadius, -up, wheelHit, maxSpringDistance, groundLayers);
     if (!WheelIsGrounded) {
         SuspensionForce = 0.0f;
         return;
@@ -362,8 +370,8 @@ void PallornVehicleController::AddLateralFriction(engine::Transform& hardPoint, 
     const Vec3 m = hardPoint.position();
     const Vec3 q = body.GetPointVelocity(m);
     const Vec3 side = wheel.right() * Vector3::Dot(q, wheel.right());
-    const Vec3 force = -Vector3::ProjectOnPlane(side, wheelHit.normal) / engine::Time::fixedDeltaTime() * body.mass() *
-                       kWheelShare * FrictionCoefficient * factor;
+    const Vec3 force = -Vector3::ProjectOnPlane(side, wheelHit.normal) / engine::Time::fixedDeltaTime() *
+                       body.mass() * kWheelShare * FrictionCoefficient * factor;
     body.AddForceAtPosition(force, m);
 }
 

@@ -18,7 +18,8 @@ void ResetVehicle::Update() {
 void ResetVehicle::resetVehicle() {
     // Moving the Transform teleports the body at the next step.
     engine::Transform& car = transform();
-    car.SetPositionAndRotation(car.position() + engine::Vec3(0.0f, kLift, 0.0f), engine::Quaternion::identity());
+    car.SetPositionAndRotation(car.position() + engine::Vec3(0.0f, kLift, 0.0f),
+                               engine::Quaternion::identity());
 }
 
 void ResetVehicle::Quit() { engine::Application::Quit(); }

@@ -43,13 +43,14 @@ void VehicleEngineRevs::Update() {
     const float idle = sound->idleRPM;
     targetRPM = idle + (carMaxRPM - idle) * (kGearFloor + (1.0f - kGearFloor) * within);
     if (!pressing && speed < 1.0f) targetRPM = idle;
-    sound->engineCurrentRPM +=
-        (targetRPM - sound->engineCurrentRPM) * engine::Mathf::Clamp01(engine::Time::deltaTime() * revResponse);
+    sound->engineCurrentRPM += (targetRPM - sound->engineCurrentRPM) *
+                               engine::Mathf::Clamp01(engine::Time::deltaTime() * revResponse);
     sound->carMaxSpeed = vehicle->MaxSpeed;
     sound->carCurrentSpeed = speed;
     sound->isShifting = shiftLeft > 0.0f;
     sound->gasPedalPressing = pressing && !sound->isShifting;
-    sound->isReversing = vehicle->accelerationInput < -kThrottleDeadZone && vehicle->localVehicleVelocity.z < -kReversingSpeed;
+    sound->isReversing =
+        vehicle->accelerationInput < -kThrottleDeadZone && vehicle->localVehicleVelocity.z < -kReversingSpeed;
 }
 
 }  // namespace Torvik

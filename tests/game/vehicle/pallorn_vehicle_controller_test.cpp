@@ -48,8 +48,10 @@ TEST_F(ProvingGroundTest, TheSceneHasTheCarOnFourWheelsWithItsSkidRenderer) {
     // The travel is the wheel's drop below its mount as built (a ride of 0.6 over a wheel centre at 0.38)
     // and a margin.
     EXPECT_NEAR(car->MaxSpringDistance, 0.6f - 0.38f + 0.1f, 1e-4f);
-    EXPECT_NEAR(car->wheelBase, Vector3::Distance(car->Wheels[0]->position(), car->Wheels[2]->position()), 1e-3f);
-    EXPECT_NEAR(car->rearTrack, Vector3::Distance(car->Wheels[0]->position(), car->Wheels[1]->position()), 1e-3f);
+    EXPECT_NEAR(car->wheelBase, Vector3::Distance(car->Wheels[0]->position(), car->Wheels[2]->position()),
+                1e-3f);
+    EXPECT_NEAR(car->rearTrack, Vector3::Distance(car->Wheels[0]->position(), car->Wheels[1]->position()),
+                1e-3f);
     EXPECT_TRUE(car->CanAccelarate);
     EXPECT_TRUE(car->GearSystem);
 }
@@ -77,7 +79,8 @@ TEST_F(ProvingGroundTest, FullThrottleOnTheStraightReachesMostOfTheTopSpeed) {
     RunSeconds(1.0);
     input.KeyDown(engine::KeyCode::W);
     float top = 0.0f;
-    while (Car().position().z < game::content::kProvingGroundStraightEnd - 40.0f && engine::Time::time() < 30.0f) {
+    while (Car().position().z < game::content::kProvingGroundStraightEnd - 40.0f &&
+           engine::Time::time() < 30.0f) {
         RunFrames(1);
         top = std::max(top, ForwardSpeed());
     }
@@ -137,7 +140,7 @@ TEST_F(ProvingGroundTest, ReversingTheThrottleWhileRollingBitesHarderThanTheDriv
     const float perStep = (before - ForwardSpeed()) / 10.0f;
     // step x Acceleration x (|v / MaxSpeed| + 1), and no less than the drive from rest would give.
     const float expected = step * car->Acceleration * (before / car->MaxSpeed + 1.0f);
-    EXPECT_NEAR(perStep, expected + step * 0.0f, expected * 0.15f);
+    EXPECT_NEAR(perStep, expected, expected * 0.15f);
     EXPECT_GT(perStep, step * car->Acceleration * car->AccelerationCurve.Evaluate(0.0f));
 }
 
@@ -154,7 +157,8 @@ TEST_P(SideFrictionLimitTest, NeverReversesTheSlideWithinOneStep) {
     const float mass = 1500.0f, step = 0.01f;
     for (const Vec3 normal : {Vec3(0.0f, 1.0f, 0.0f), Vector3::Normalize(Vec3(0.3f, 1.0f, 0.0f))}) {
         const Vec3 side(c.slide, 0.0f, 0.0f);
-        const Vec3 force = PallornVehicleController::SideFrictionForce(side, normal, c.load, mass, step, 1.0f, 1.0f);
+        const Vec3 force =
+            PallornVehicleController::SideFrictionForce(side, normal, c.load, mass, step, 1.0f, 1.0f);
         const float after = c.slide - Vector3::Dot(force, Vec3(1.0f, 0.0f, 0.0f)) * step / (mass * 0.25f);
         EXPECT_GE(after, -1e-5f) << "load " << c.load << " slide " << c.slide;
         EXPECT_LE(after, c.slide);
@@ -172,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(LoadsAndSlides, SideFrictionLimitTest,
                                            SlideCase{60000.0f, 40.0f}, SlideCase{0.0f, 3.0f}));
 
 TEST(SideFrictionForce, NoSlideNoForce) {
-    EXPECT_EQ(PallornVehicleController::SideFrictionForce(Vec3(0.0f), Vec3(0, 1, 0), 5000.0f, 1500.0f, 0.01f, 1.0f,
-                                                          1.0f),
+    EXPECT_EQ(PallornVehicleController::SideFrictionForce(Vec3(0.0f), Vec3(0, 1, 0), 5000.0f, 1500.0f, 0.01f,
+                                                          1.0f, 1.0f),
               Vec3(0.0f));
 }
 
@@ -196,10 +200,6 @@ TEST_P(SlidingCarTest, TheSlideNeverReversesOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, SlidingCarTest, ::testing::Values(0.5f, 3.0f, 12.0f));
-
-struct SteerCase {
-    float stick;
-};
 
 class AckermannTest : public ProvingGroundTest, public ::testing::WithParamInterface<float> {};
 
@@ -249,7 +249,8 @@ TEST_P(CounterSteerTest, TheFrontWheelsTurnIntoTheSlide) {
     body->SetVelocity(Car().forward() * c.forward + Car().right() * c.side);
     RunFrames(1);
     const float expected =
-        std::min(70.0f, std::atan2(std::abs(c.side), c.forward + 1.0f) * engine::Mathf::Rad2Deg) * (c.side > 0 ? 1.0f : -1.0f);
+        std::min(70.0f, std::atan2(std::abs(c.side), c.forward + 1.0f) * engine::Mathf::Rad2Deg) *
+        (c.side > 0 ? 1.0f : -1.0f);
     EXPECT_NEAR(car->ackermennLeftAngle, expected, 3.0f);
     EXPECT_EQ(car->ackermennLeftAngle, car->ackermennRightAngle);
     EXPECT_LE(std::abs(car->ackermennLeftAngle), 70.0f);
@@ -280,7 +281,9 @@ TEST_F(ProvingGroundTest, OverARampTheCarFliesOnItsAirCentreAndLandsOnItsWheels)
             // The throttle is still held, but in the air nothing drives the car on.
             const Vec3 v = Velocity();
             const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
-            if (flew) EXPECT_LE(horizontal, lastHorizontal + 1e-3f) << "frame " << frame;
+            if (flew) {
+                EXPECT_LE(horizontal, lastHorizontal + 1e-3f) << "frame " << frame;
+            }
             lastHorizontal = horizontal;
             flew = true;
             airCentre = airCentre || body->centerOfMass() == car->CenterOfMass_air->localPosition();

@@ -29,7 +29,8 @@ TEST(ProvingGroundScene, IsAStartableSceneThatStandsAlone) {
     testing_support::GameWorld world;
     const std::vector<std::string> names = game::content::StartableSceneNames();
     EXPECT_NE(std::find(names.begin(), names.end(), game::content::kProvingGroundScene), names.end());
-    EXPECT_EQ(game::content::StartInScene(game::content::kProvingGroundScene), game::content::kProvingGroundScene);
+    EXPECT_EQ(game::content::StartInScene(game::content::kProvingGroundScene),
+              game::content::kProvingGroundScene);
 }
 
 // A turn held for `frames` at full lock after coasting up to `speed`; what the car did on the way.
@@ -76,7 +77,8 @@ protected:
         int darkest = 0;
         const Torvik::Skidmarks& marks = *car->SkidmarkRenderer();
         for (int k = 0; k < SectionsSince(start); ++k) {
-            darkest = std::max<int>(darkest, marks.Section((start + k) % Torvik::Skidmarks::MaxSkidMarks).Colour.a);
+            darkest =
+                std::max<int>(darkest, marks.Section((start + k) % Torvik::Skidmarks::MaxSkidMarks).Colour.a);
         }
         return darkest;
     }
@@ -140,7 +142,8 @@ TEST_F(DrivingTest, AFullThrottleStartSpinsTheWheelsIntoSmokeThatFadesWithSpeed)
 TEST_F(DrivingTest, TheSkidTrailFollowsTheWheelsOnTheGround) {
     CoastTurn(30.0f, 1.0f, 30, true);
     const Torvik::Skidmarks& marks = *car->SkidmarkRenderer();
-    const auto& last = marks.Section((marks.NextIndex() + Torvik::Skidmarks::MaxSkidMarks - 1) % Torvik::Skidmarks::MaxSkidMarks);
+    const auto& last = marks.Section((marks.NextIndex() + Torvik::Skidmarks::MaxSkidMarks - 1) %
+                                     Torvik::Skidmarks::MaxSkidMarks);
     // Just above the pad, near one of the wheels.
     EXPECT_NEAR(last.Pos.y, Torvik::Skidmarks::contact_Offset, 0.01f);
     float nearest = 1e9f;

@@ -13,11 +13,11 @@
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
 #include "engine/core/find_objects.h"
+#include "engine/core/math/vector.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/core/math/vector.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/rigidbody.h"
@@ -54,8 +54,8 @@ protected:
         engine::SceneManager::LoadScene(game::content::kProvingGroundScene, engine::LoadSceneMode::Single);
         app->RunFrames(1);
         car = engine::FindObjectOfType<Torvik::PallornVehicleController>();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vellox-proving-ground-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("vellox-proving-ground-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     ~ProvingGroundPicture() override {
@@ -126,7 +126,9 @@ TEST_F(ProvingGroundPicture, ABrakedSpinLeavesDarkTrailsOnThePad) {
         const auto& section = marks.Section(i);
         if (section.LastIndex < 0 || engine::Vector3::Distance(section.Pos, carAt) < 4.0f) continue;
         const Vec3 p = OnPicture(picture, section.Pos);
-        if (p.z <= 0.0f || p.x < 4.0f || p.y < 4.0f || p.x > picture.width - 5.0f || p.y > picture.height - 5.0f) continue;
+        if (p.z <= 0.0f || p.x < 4.0f || p.y < 4.0f || p.x > picture.width - 5.0f ||
+            p.y > picture.height - 5.0f)
+            continue;
         if (!dark || section.Colour.a > dark->Colour.a) {
             dark = &section;
             at = p;
