@@ -221,9 +221,7 @@ void PallornVehicleController::Suspension(int i, float& s) {
     const float d = hit.distance;
     const float p = wheelHitDistancePrev[w];
     wheelHitDistancePrev[w] = d;
-    // The compression is read over the travel and then lifted by a constant: the car was tuned so.
-    const float r = (MaxSpringDistance + kCastReach - d) / MaxSpringDistance + 0.05f;
-    s = r * r * springForce - ((d - p) / engine::Time::fixedDeltaTime()) * springDamper;
+    s = SpringDamperForce(MaxSpringDistance, d, p, engine::Time::fixedDeltaTime(), springForce, springDamper);
     Body().AddForceAtPosition(hit.normal * s, m);
 }
 
@@ -312,6 +310,14 @@ void PallornVehicleController::BodyTilt() {
     const float roll = Mathf::Clamp(a.x / 5.0f, -4.0f, 4.0f);
     body->SetLocalRotation(engine::Quaternion::Lerp(
         body->localRotation(), engine::Quaternion::Euler(pitch, 0.0f, roll), kTiltBlend));
+}
+
+float PallornVehicleController::SpringDamperForce(float maxSpringDistance, float hitDistance,
+                                                  float previousDistance, float step, float springForce,
+                                                  float springDamper) {
+    // The compression is read over the travel and then lifted by a constant: the car was tuned so.
+    const float r = (maxSpringDistance + kCastReach - hitDistance) / maxSpringDistance + 0.05f;
+    return r * r * springForce - ((hitDistance - previousDistance) / step) * springDamper;
 }
 
 Vec3 PallornVehicleController::SideFrictionForce(const Vec3& side, const Vec3& normal, float load, float mass,

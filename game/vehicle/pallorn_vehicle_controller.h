@@ -116,6 +116,11 @@ public:
     void AddLateralFriction(engine::Transform& hardPoint, engine::Transform& wheel,
                             const engine::RaycastHit& wheelHit, bool wheelIsGrounded, float factor);
 
+    // The push of one wheel's spring-damper along the ground normal, for a hit at `hitDistance` down the
+    // cast after one at `previousDistance` a step of `step` before. Grows with the square of the
+    // compression read over the travel; it is not clamped and pulls while the wheel drops fast.
+    static float SpringDamperForce(float maxSpringDistance, float hitDistance, float previousDistance,
+                                   float step, float springForce, float springDamper);
     // The side-friction force of one wheel before its factor: the load-scaled friction along the slide,
     // no longer than what stops a quarter of the car's slide within one step. `side` is the sideways
     // velocity at the wheel, `normal` the ground's; the force opposes the slide when subtracted.

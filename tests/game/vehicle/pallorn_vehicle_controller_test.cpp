@@ -144,6 +144,28 @@ TEST_F(ProvingGroundTest, ReversingTheThrottleWhileRollingBitesHarderThanTheDriv
     EXPECT_GT(perStep, step * car->Acceleration * car->AccelerationCurve.Evaluate(0.0f));
 }
 
+struct SpringCase {
+    float hit;
+    float previous;
+    float force;
+};
+
+class SpringDamperTest : public ::testing::TestWithParam<SpringCase> {};
+
+// With the construction stiffness 30000 and damping 200 over a travel of 0.5, at the game's step.
+TEST_P(SpringDamperTest, PushesByTheSquaredCompressionLessTheDamping) {
+    const SpringCase c = GetParam();
+    EXPECT_NEAR(PallornVehicleController::SpringDamperForce(0.5f, c.hit, c.previous, 0.01f, 30000.0f, 200.0f),
+                c.force, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hits, SpringDamperTest,
+    ::testing::Values(SpringCase{0.5f, 0.5f, 675.0f},                    // r = 0.05 / 0.5 + 0.05 = 0.15
+                      SpringCase{0.3f, 0.3f, 0.55f * 0.55f * 30000.0f},  // compressed: r = 0.55
+                      SpringCase{0.3f, 0.31f, 0.55f * 0.55f * 30000.0f + 200.0f},  // rising: damped up
+                      SpringCase{0.5f, 0.45f, 675.0f - 1000.0f}));                 // dropping fast: it pulls
+
 struct SlideCase {
     float load;
     float slide;
