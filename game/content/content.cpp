@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/scene_manager.h"
+#include "game/content/proving_ground.h"
 #include "game/content/race_templates.h"
 #include "game/content/toolkit_scene.h"
 #include "game/levels/level_manager.h"
@@ -29,17 +30,20 @@ void RegisterAll() {
     RegisterBootScenes();
     RegisterLevelScenes();
     engine::SceneManager::Register(kToolkitScene, "Scenes/Toolkit.scene", BuildToolkitScene);
+    RegisterProvingGround();
 }
 
 std::vector<std::string> StartableSceneNames() {
     std::vector<std::string> names = Levels().StartableScenes();
     names.emplace_back(kToolkitScene);
+    names.emplace_back(kProvingGroundScene);
     return names;
 }
 
 std::string StartInScene(const std::string& name) {
-    // The toolkit stands alone: no managers, no race.
+    // The toolkit and the proving ground stand alone: no managers, no race.
     if (name == kToolkitScene) return kToolkitScene;
+    if (name == kProvingGroundScene) return kProvingGroundScene;
     Levels().StartWith(name);
     return kBootScene;
 }

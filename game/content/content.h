@@ -14,8 +14,8 @@ void RegisterAll();
 void ShowDebugOverlayAtStart(bool shown);
 bool DebugOverlayShownAtStart();
 
-// The scenes a run can start straight in (the level scenes, the chapter map), by name; needs the
-// designer data installed.
+// The scenes a run can start straight in (the level scenes, the chapter map, the toolkit, the proving
+// ground), by name; needs the designer data installed.
 std::vector<std::string> StartableSceneNames();
 // Makes the run's first load open `name` (one of StartableSceneNames(); ArgumentError otherwise) and
 // returns the scene the run is to boot into: the boot scene, or a scene that stands alone.
