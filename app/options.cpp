@@ -246,7 +246,8 @@ Options:
                        tap shows and hides it): frame rate, speed, NOS, place, progress,
                        balancing stage, a switch for the physics bounds
   --scene NAME         start straight in a scene: a level ("Level03"), the chapter map
-                       ("ChapterMapScene") or the toolkit; "--scene list" prints the names
+                       ("ChapterMapScene"), the toolkit or the proving ground
+                       ("proving-ground"); "--scene list" prints the names
   --opponents N        race N opponents (0 to 99) in every level instead of the level's
                        own six; those beyond six start on a grid ahead of the level's
   --help               show this help and exit
