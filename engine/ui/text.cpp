@@ -129,32 +129,14 @@ float Text::preferredHeight() const {
 
 void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) const {
     mesh.Clear();
-    LayoutIn(rect);
     const FontMetrics& metrics = FontMetrics::Current();
-    const Color base = VertexColor();
-    for (const TextLine& line : layout_.lines) {
-        for (uint32_t s = 0; s < line.segmentCount; ++s) {
-            const TextSegment& segment = layout_.segments[line.firstSegment + s];
-            const TextRun& run = runs_[segment.run];
-            Color color = base;
-            if (run.hasColor) color = Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a};
-            const float bottom = line.baseline - (metrics.LineHeight(run.size) - metrics.Ascent(run.size));
-            const float top = line.baseline + metrics.Ascent(run.size) * 0.75f;
-            float x = segment.x;
-            size_t offset = segment.begin;
-            char32_t previous = 0;
-            while (offset < segment.end) {
-                const char32_t glyph = NextCodePoint(visible_, offset);
-                if (Kerns(previous, glyph)) x += metrics.Kerning(previous, glyph, run.size, run.style);
-                previous = glyph;
-                const float advance = metrics.Advance(glyph, run.size, run.style);
-                if (glyph != U' ' && glyph != U'\t') {
-                    mesh.AddQuad(Vec2(x, bottom), Vec2(x + advance, top), Vec2(0.0f), Vec2(0.0f), color);
-                }
-                x += advance;
-            }
-        }
-    }
+    ForEachGlyph(rect, [&](const PlacedGlyph& glyph) {
+        const float size = glyph.run->size;
+        const float bottom = glyph.pen.y - (metrics.LineHeight(size) - metrics.Ascent(size));
+        const float top = glyph.pen.y + metrics.Ascent(size) * 0.75f;
+        mesh.AddQuad(Vec2(glyph.pen.x, bottom), Vec2(glyph.pen.x + glyph.advance, top), Vec2(0.0f), Vec2(0.0f),
+                     glyph.color);
+    });
 }
 
 }  // namespace engine

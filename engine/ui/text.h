@@ -14,6 +14,16 @@
 
 namespace engine {
 
+// One glyph of a laid-out text: its code point, the pen on its line's baseline in the rectangle's own
+// space, its advance, its run and the colour it is drawn in (color x rendererColor, or the run's own).
+struct PlacedGlyph {
+    char32_t code = 0;
+    Vec2 pen{0.0f};
+    float advance = 0.0f;
+    const TextRun* run = nullptr;
+    Color color = Color::white();
+};
+
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
@@ -46,6 +56,12 @@ public:
     using Graphic::PopulateMesh;
     void PopulateMesh(UIMesh& mesh, const Rect& rect) const override;
 
+    // Calls visit(const PlacedGlyph&) for every glyph but spaces and tabs as laid out in `rect`,
+    // advanced and kerned by the installed metrics between the glyphs of a word: the same walk as the
+    // measuring, so what is drawn stands where it was measured.
+    template <class Visit>
+    void ForEachGlyph(const Rect& rect, Visit&& visit) const;
+
 private:
     void Changed();
     void Parse() const;
@@ -69,5 +85,37 @@ private:
     mutable TextLayout layout_;
     mutable TextLayout measure_;
 };
+
+template <class Visit>
+void Text::ForEachGlyph(const Rect& rect, Visit&& visit) const {
+    LayoutIn(rect);
+    const FontMetrics& metrics = FontMetrics::Current();
+    const Color base = VertexColor();
+    PlacedGlyph glyph;
+    for (const TextLine& line : layout_.lines) {
+        for (uint32_t s = 0; s < line.segmentCount; ++s) {
+            const TextSegment& segment = layout_.segments[line.firstSegment + s];
+            const TextRun& run = runs_[segment.run];
+            glyph.run = &run;
+            glyph.color = run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
+            float x = segment.x;
+            size_t offset = segment.begin;
+            char32_t previous = 0;
+            while (offset < segment.end) {
+                const char32_t code = NextCodePoint(visible_, offset);
+                if (Kerns(previous, code)) x += metrics.Kerning(previous, code, run.size, run.style);
+                previous = code;
+                const float advance = metrics.Advance(code, run.size, run.style);
+                if (code != U' ' && code != U'\t') {
+                    glyph.code = code;
+                    glyph.pen = Vec2(x, line.baseline);
+                    glyph.advance = advance;
+                    visit(static_cast<const PlacedGlyph&>(glyph));
+                }
+                x += advance;
+            }
+        }
+    }
+}
 
 }  // namespace engine

@@ -116,59 +116,36 @@ GlUiPass::~GlUiPass() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void GlUiPass::AddText(const Text& text, const Mat4& model, float alpha, bool world) {
-    const FontMetrics& metrics = FontMetrics::Current();
-    const TextLayout& layout = text.layout();
-    const std::vector<TextRun>& runs = text.runs();
-    const std::string& visible = text.displayText();
-    const Color base = text.color() * text.rendererColor();
-    for (const TextLine& line : layout.lines) {
-        for (uint32_t s = 0; s < line.segmentCount; ++s) {
-            const TextSegment& segment = layout.segments[line.firstSegment + s];
-            const TextRun& run = runs[segment.run];
-            Color color = run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * base.a} : base;
-            color.a *= alpha;
-            if (color.a <= 0.0f) continue;
-            uint8_t packed[4];
-            Pack(packed, color);
-            float x = segment.x;
-            size_t offset = segment.begin;
-            char32_t previous = 0;
-            while (offset < segment.end) {
-                const char32_t code = NextCodePoint(visible, offset);
-                if (Kerns(previous, code)) x += metrics.Kerning(previous, code, run.size, run.style);
-                previous = code;
-                const float advance = metrics.Advance(code, run.size, run.style);
-                if (code == U' ' || code == U'\t') {
-                    x += advance;
-                    continue;
-                }
-                const AtlasGlyph& glyph = glyphs_.Glyph(run.style, code);
-                if (glyph.HasQuad()) {
-                    const Vec2 lo(x + glyph.planeMin.x * run.size, line.baseline + glyph.planeMin.y * run.size);
-                    const Vec2 hi(x + glyph.planeMax.x * run.size, line.baseline + glyph.planeMax.y * run.size);
-                    const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-                    const Vec2 texels[4] = {{glyph.texelMin.x, glyph.texelMax.y},
-                                            {glyph.texelMin.x, glyph.texelMin.y},
-                                            {glyph.texelMax.x, glyph.texelMin.y},
-                                            {glyph.texelMax.x, glyph.texelMax.y}};
-                    const auto first = static_cast<uint32_t>(vertices_.size());
-                    for (int i = 0; i < 4; ++i) {
-                        const Vec4 p = model * Vec4(corners[i], 0.0f, 1.0f);
-                        Vertex& v = vertices_.emplace_back();
-                        v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
-                        v.u = texels[i].x, v.v = texels[i].y;
-                        std::copy(packed, packed + 4, v.color);
-                        v.extra[0] = v.extra[1] = v.extra[2] = 0;
-                        v.extra[3] = kGlyph;
-                    }
-                    const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
-                    indices_.insert(indices_.end(), quad, quad + 6);
-                }
-                x += advance;
-            }
+void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, float alpha, bool world) {
+    text.ForEachGlyph(rect, [&](const PlacedGlyph& placed) {
+        Color color = placed.color;
+        color.a *= alpha;
+        if (color.a <= 0.0f) return;
+        const AtlasGlyph& glyph = glyphs_.Glyph(placed.run->style, placed.code);
+        if (!glyph.HasQuad()) return;
+        const float size = placed.run->size;
+        const Vec2 lo = placed.pen + glyph.planeMin * size;
+        const Vec2 hi = placed.pen + glyph.planeMax * size;
+        const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+        const Vec2 texels[4] = {{glyph.texelMin.x, glyph.texelMax.y},
+                                {glyph.texelMin.x, glyph.texelMin.y},
+                                {glyph.texelMax.x, glyph.texelMin.y},
+                                {glyph.texelMax.x, glyph.texelMax.y}};
+        uint8_t packed[4];
+        Pack(packed, color);
+        const auto first = static_cast<uint32_t>(vertices_.size());
+        for (int i = 0; i < 4; ++i) {
+            const Vec4 p = model * Vec4(corners[i], 0.0f, 1.0f);
+            Vertex& v = vertices_.emplace_back();
+            v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
+            v.u = texels[i].x, v.v = texels[i].y;
+            std::copy(packed, packed + 4, v.color);
+            v.extra[0] = v.extra[1] = v.extra[2] = 0;
+            v.extra[3] = kGlyph;
         }
-    }
+        const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        indices_.insert(indices_.end(), quad, quad + 6);
+    });
 }
 
 void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupState& groups, bool world,
@@ -177,7 +154,7 @@ void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupS
     if (alpha <= 0.0f || graphic.color().a * graphic.rendererColor().a <= 0.0f) return;
     const Mat4& model = graphic.transform().localToWorldMatrix();
     if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-        AddText(*text, model, alpha, world);
+        AddText(*text, rect, model, alpha, world);
         return;
     }
     scratch_.Clear();

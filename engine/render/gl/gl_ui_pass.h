@@ -60,7 +60,7 @@ private:
     void AddCanvas(Canvas& canvas, FrameCounters& counters);
     void AddGraphic(const Graphic& graphic, const Rect& rect, const GroupState& groups, bool world,
                     FrameCounters& counters);
-    void AddText(const Text& text, const Mat4& model, float alpha, bool world);
+    void AddText(const Text& text, const Rect& rect, const Mat4& model, float alpha, bool world);
     void Upload(FrameCounters& counters);
 
     GlyphAtlas& glyphs_;
