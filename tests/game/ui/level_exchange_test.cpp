@@ -52,7 +52,7 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     world.RunSeconds(delay + 0.5);
     auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
     ASSERT_TRUE(Shown(win));
-    EXPECT_FALSE(Menu().GamePanel()->gameObject().activeSelf());
+    EXPECT_TRUE(Shown(*Menu().GamePanel())) << "its currency displays take the race's payout";
     EXPECT_EQ(win.levelText->text(), "TUTORIAL");
 
     raised.clear();
