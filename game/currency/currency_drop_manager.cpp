@@ -14,11 +14,11 @@
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
 #include "game/currency/currency_drop_element_controller.h"
+#include "game/currency/currency_drop_text.h"
 #include "game/currency/currency_manager.h"
+#include "game/currency/currency_ui.h"
 #include "game/currency/payout_ledger.h"
 #include "game/currency/race_payouts.h"
-#include "game/currency/currency_drop_text.h"
-#include "game/currency/currency_ui.h"
 #include "game/events/event_runner.h"
 #include "game/pooling/pooling_manager.h"
 #include "game/ui/game_panel.h"
@@ -68,9 +68,8 @@ void CurrencyDropManager::CurrencyDropElement(::CurrencyDropElement currencyDrop
         PoolID::CurrencyDropElement, startPosition, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), engine::Vec3(0.0f));
     auto& controller = Required<CurrencyDropElementController>(*drop);
     controller.payout = false;
-    controller.GetCurrencyDropElement(
-        currencyDropElement, startPosition, targetScale, increasingAmount, currencyEndDelay, flyCurrency,
-        currencyElementId, jumpPower, jumpTime);
+    controller.GetCurrencyDropElement(currencyDropElement, startPosition, targetScale, increasingAmount,
+                                      currencyEndDelay, flyCurrency, currencyElementId, jumpPower, jumpTime);
 }
 
 void CurrencyDropManager::FlyCurrency(const engine::Vec3& flyPosition, int32_t increasingAmount,
@@ -135,10 +134,11 @@ void CurrencyDropManager::ShowPayout(const RacePayouts& payouts, const engine::V
     }
 }
 
-void CurrencyDropManager::Drop(const RacePayouts& payouts, ::CurrencyDropElement look, const engine::Vec3& from,
-                               int32_t amount, int32_t currencyElementId, bool payout) {
-    engine::GameObject* drop = Pooling().GetObjectById(PoolID::CurrencyDropElement, from,
-                                                       engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), engine::Vec3(0.0f));
+void CurrencyDropManager::Drop(const RacePayouts& payouts, ::CurrencyDropElement look,
+                               const engine::Vec3& from, int32_t amount, int32_t currencyElementId,
+                               bool payout) {
+    engine::GameObject* drop = Pooling().GetObjectById(
+        PoolID::CurrencyDropElement, from, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), engine::Vec3(0.0f));
     auto& controller = Required<CurrencyDropElementController>(*drop);
     controller.payout = payout;
     controller.GetCurrencyDropElement(look, from, 1.0f, amount, payouts.endDelay, true, currencyElementId,

@@ -37,8 +37,8 @@ public:
                       float targetScale);
 
 private:
-    void Drop(const RacePayouts& payouts, ::CurrencyDropElement look, const engine::Vec3& from, int32_t amount,
-              int32_t currencyElementId, bool payout);
+    void Drop(const RacePayouts& payouts, ::CurrencyDropElement look, const engine::Vec3& from,
+              int32_t amount, int32_t currencyElementId, bool payout);
     engine::Vec3 ScreenPoint(const engine::Vec3& world) const;
 };
 

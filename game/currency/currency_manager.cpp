@@ -76,7 +76,8 @@ void CurrencyManager::RecordRacePayout(Events::EventArgs*) {
 
 void CurrencyManager::ShowRacePayout(Events::EventArgs*) {
     if (!racePayouts) return;
-    const PlayerComponentInfos& player = GameClassesReferences::Instance.Checked().PlayerComponentInfos.Checked();
+    const PlayerComponentInfos& player =
+        GameClassesReferences::Instance.Checked().PlayerComponentInfos.Checked();
     const engine::Vec3 from = player.transform().position() + engine::Vec3(0.0f, 1.0f, 0.0f);
     MainManager::Instance()->currencyDropManager.Checked().ShowPayout(*racePayouts, from);
 }

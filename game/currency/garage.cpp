@@ -8,7 +8,9 @@
 namespace Vorn::Managers {
 
 namespace {
-const char* ShelfName(GarageShelf shelf) { return shelf == GarageShelf::Models ? "GarageModel" : "GaragePaint"; }
+const char* ShelfName(GarageShelf shelf) {
+    return shelf == GarageShelf::Models ? "GarageModel" : "GaragePaint";
+}
 
 bool InList(const GarageCatalog& catalog, GarageShelf shelf, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < Garage::Items(catalog, shelf).size();
@@ -17,7 +19,9 @@ bool InList(const GarageCatalog& catalog, GarageShelf shelf, int32_t index) {
 
 std::string Garage::ChosenKey(GarageShelf shelf) { return ShelfName(shelf); }
 
-std::string Garage::OwnedKey(GarageShelf shelf, int32_t index) { return ShelfName(shelf) + std::to_string(index); }
+std::string Garage::OwnedKey(GarageShelf shelf, int32_t index) {
+    return ShelfName(shelf) + std::to_string(index);
+}
 
 const std::vector<GarageCatalog::Item>& Garage::Items(const GarageCatalog& catalog, GarageShelf shelf) {
     return shelf == GarageShelf::Models ? catalog.models : catalog.paints;

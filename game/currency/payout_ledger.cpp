@@ -20,7 +20,8 @@ int32_t PayoutLedger::Owed(int32_t currencyId) {
     return std::max(engine::Prefs::GetInt(OwedKey(currencyId), 0), 0);
 }
 
-void PayoutLedger::Owe(const CurrencyManager& currencies, const std::vector<std::pair<int32_t, int32_t>>& amounts) {
+void PayoutLedger::Owe(const CurrencyManager& currencies,
+                       const std::vector<std::pair<int32_t, int32_t>>& amounts) {
     std::vector<std::pair<std::string, int32_t>> writes;
     for (const auto& [id, amount] : amounts) {
         if (amount <= 0) continue;
@@ -36,7 +37,8 @@ int32_t PayoutLedger::Pay(CurrencyManager& currencies, int32_t currencyId, int32
     if (paid == 0) return 0;
     Currencies::Currency& currency = currencies.At(currencyId);
     const int32_t balance = engine::Mathf::AddSaturated(currency.currencyAmount, paid);
-    engine::Prefs::SetInts({{Vellox::PrefKeys::CurrencyKey(currencyId), balance}, {OwedKey(currencyId), owed - paid}});
+    engine::Prefs::SetInts(
+        {{Vellox::PrefKeys::CurrencyKey(currencyId), balance}, {OwedKey(currencyId), owed - paid}});
     currency.currencyAmount = balance;
     return paid;
 }

@@ -26,7 +26,8 @@ public:
 
     // Adds the amounts (currency id, amount) to what is owed, all in one transaction. Amounts of 0 are
     // left out.
-    static void Owe(const CurrencyManager& currencies, const std::vector<std::pair<int32_t, int32_t>>& amounts);
+    static void Owe(const CurrencyManager& currencies,
+                    const std::vector<std::pair<int32_t, int32_t>>& amounts);
     // Pays up to `amount` of what currency `currencyId` is owed; returns what was paid (0 once it is
     // all paid). The balance in memory follows the store.
     static int32_t Pay(CurrencyManager& currencies, int32_t currencyId, int32_t amount);

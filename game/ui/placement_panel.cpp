@@ -87,11 +87,13 @@ void PlacementPanel::SetPanel(int32_t playerRank, RaceTime player, const std::ve
         const int64_t i = static_cast<int64_t>(row);
         PlacementRankPanel& panel = PlacementRankPanels[row].Checked();
         if (i == playerRow) {
-            panel.SetPanel(std::to_string(playerRank) + ".YOU", FormatRaceTime(player.seconds), !player.finished);
+            panel.SetPanel(std::to_string(playerRank) + ".YOU", FormatRaceTime(player.seconds),
+                           !player.finished);
             continue;
         }
         // The name index moves on with every row, the player's included.
-        const std::string name = std::to_string(i + 1) + "." + Names[static_cast<size_t>((start + 1 + i) % names)];
+        const std::string name =
+            std::to_string(i + 1) + "." + Names[static_cast<size_t>((start + 1 + i) % names)];
         if (opponent < opponents.size()) {
             const RaceTime& time = opponents[opponent++];
             panel.SetPanel(name, FormatRaceTime(time.seconds), !time.finished);

@@ -82,7 +82,8 @@ void RaceClock::FixedUpdate() {
         // The player's line is the finish trigger; the others finish where the track passes it.
         if (!car.finished && !car.player && progress >= finishPercent) {
             const double gained = progress - car.lastProgress;
-            const double share = gained > 0.0 ? std::clamp((finishPercent - car.lastProgress) / gained, 0.0, 1.0) : 1.0;
+            const double share =
+                gained > 0.0 ? std::clamp((finishPercent - car.lastProgress) / gained, 0.0, 1.0) : 1.0;
             car.finished = true;
             car.finishSeconds = before + static_cast<float>(share) * step;
         }
@@ -99,7 +100,8 @@ RaceTime RaceClock::TimeOf(const Car& car) const {
     double speed = 0.0;
     if (const auto* body = driver->gameObject().GetComponent<engine::Rigidbody>()) {
         const engine::Vec3 velocity = body->velocity();
-        speed = std::sqrt(double(velocity.x) * velocity.x + double(velocity.y) * velocity.y + double(velocity.z) * velocity.z);
+        speed = std::sqrt(double(velocity.x) * velocity.x + double(velocity.y) * velocity.y +
+                          double(velocity.z) * velocity.z);
     }
     if (speed < kMovingSpeed && seconds > 0.0f) speed = progress * trackLength / seconds;
     if (speed < kMovingSpeed) return {kNoEstimateSeconds, false};

@@ -1,9 +1,9 @@
 // The race payouts through the real executable: a long autopilot run ends with the balances its places
 // earned, a run stopped with a payout still owed has it paid at the next start, and a run killed at any
 // moment leaves a store from which the next start pays every finished race once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +82,8 @@ TEST_F(RacePayoutRunTest, TwentyAutopilotRacesEndWithTheSumOfTheirPayouts) {
 
 TEST_F(RacePayoutRunTest, ARunStoppedBeforeThePayoutArrivedHasItPaidAtTheNextStart) {
     // 52 s of game time end the first race's run after its finish, before its payout show has paid.
-    const auto first = Vellox("--headless --autopilot --max-seconds 52 --seed 3 --data-dir " + dataDir.string());
+    const auto first =
+        Vellox("--headless --autopilot --max-seconds 52 --seed 3 --data-dir " + dataDir.string());
     ASSERT_EQ(first.status, 0) << first.output;
     const std::vector<int> firstPlaces = Places(first.output);
     ASSERT_EQ(firstPlaces.size(), 1u) << first.output;

@@ -33,7 +33,9 @@ protected:
         currencies.At(id).SetPlayerPref();
     }
     // The store as the next start of the game reads it.
-    std::unique_ptr<engine::PreferenceStore> OnDisk() const { return engine::PreferenceStore::Open(folder.path()); }
+    std::unique_ptr<engine::PreferenceStore> OnDisk() const {
+        return engine::PreferenceStore::Open(folder.path());
+    }
 
     TempDir folder;
     currency_test::RegistryWorld world;
@@ -80,7 +82,9 @@ TEST_F(GarageTest, APurchasePaysItsPriceOwnsAndChoosesTheItemAllInOneWrite) {
         GarageShelf shelf;
         int index;
     };
-    const Case cases[] = {{GarageShelf::Models, 1}, {GarageShelf::Models, 2}, {GarageShelf::Paints, 1},
+    const Case cases[] = {{GarageShelf::Models, 1},
+                          {GarageShelf::Models, 2},
+                          {GarageShelf::Paints, 1},
                           {GarageShelf::Paints, static_cast<int>(catalog.paints.size()) - 1}};
     SetBalance(0, 5000);
     SetBalance(1, 50);
@@ -91,7 +95,8 @@ TEST_F(GarageTest, APurchasePaysItsPriceOwnsAndChoosesTheItemAllInOneWrite) {
         EXPECT_EQ(currencies.At(item.currencyId).currencyAmount, before - item.price) << item.name;
         EXPECT_EQ(Garage::Chosen(catalog, c.shelf), c.index) << item.name;
         auto disk = OnDisk();
-        EXPECT_EQ(disk->GetInt("Currency" + std::to_string(item.currencyId)), before - item.price) << item.name;
+        EXPECT_EQ(disk->GetInt("Currency" + std::to_string(item.currencyId)), before - item.price)
+            << item.name;
         EXPECT_EQ(disk->GetInt(Garage::OwnedKey(c.shelf, c.index)), 1) << item.name;
         EXPECT_EQ(disk->GetInt(Garage::ChosenKey(c.shelf)), c.index) << item.name;
 

@@ -15,9 +15,9 @@
 #include "game/core/game_classes_references.h"
 #include "game/core/main_manager.h"
 #include "game/currency/currency_manager.h"
+#include "game/currency/currency_ui.h"
 #include "game/currency/payout_ledger.h"
 #include "game/currency/race_payouts.h"
-#include "game/currency/currency_ui.h"
 #include "game/events/event_runner.h"
 #include "game/race/driver_info.h"
 #include "game/race/finish_show_room.h"
@@ -59,7 +59,9 @@ TEST(RacePayoutTable, EveryPlacePaysCoinsAndAFirstPlaceADiamondToo) {
 // The booted game on a store file, racing its first level to a chosen place.
 class RacePayoutTest : public ::testing::Test {
 protected:
-    RacePayoutTest() : game(std::make_unique<testing_support::GameWorld>(engine::PreferenceStore::Open(folder.path()))), world(*game) {
+    RacePayoutTest()
+        : game(std::make_unique<testing_support::GameWorld>(engine::PreferenceStore::Open(folder.path()))),
+          world(*game) {
         world.Boot();
         world.RunSeconds(1.5);
     }
@@ -80,7 +82,8 @@ protected:
         const fs::path store = folder.path() / engine::PreferenceStore::kFileName;
         for (const char* suffix : {"", "-wal"}) {
             const fs::path file = store.string() + suffix;
-            if (fs::exists(file)) fs::copy_file(file, into / (std::string(engine::PreferenceStore::kFileName) + suffix));
+            if (fs::exists(file))
+                fs::copy_file(file, into / (std::string(engine::PreferenceStore::kFileName) + suffix));
         }
         return into;
     }

@@ -32,8 +32,12 @@ protected:
         Currencies().At(0).currencyAmount = coins;
         Currencies().At(0).SetPlayerPref();
     }
-    engine::GameObject& Row(const std::string& name) { return Find(Garage().gameObject(), "SafeArea/Window/" + name + "/Button"); }
-    const std::string& State(const std::string& name) { return Row(name).FindChild("State")->GetComponent<engine::Text>()->text(); }
+    engine::GameObject& Row(const std::string& name) {
+        return Find(Garage().gameObject(), "SafeArea/Window/" + name + "/Button");
+    }
+    const std::string& State(const std::string& name) {
+        return Row(name).FindChild("State")->GetComponent<engine::Text>()->text();
+    }
     // The player's car model of the level now loaded.
     static engine::GameObject& PlayerModel() {
         return *GameClassesReferences::Instance->PlayerComponentInfos->gameObject().FindChild("CarModel");

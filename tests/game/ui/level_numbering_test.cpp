@@ -26,7 +26,8 @@ struct NumberingCase {
     const char* next;  // the game panel's next level
 };
 
-class LevelNumberingTest : public ui_test::BootedMenuTest, public ::testing::WithParamInterface<NumberingCase> {};
+class LevelNumberingTest : public ui_test::BootedMenuTest,
+                           public ::testing::WithParamInterface<NumberingCase> {};
 
 TEST_P(LevelNumberingTest, EveryPanelNamesTheLevelAsTheRaceDisplayDoes) {
     const NumberingCase& c = GetParam();
@@ -55,7 +56,8 @@ TEST_P(LevelNumberingTest, EveryPanelNamesTheLevelAsTheRaceDisplayDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Counters, LevelNumberingTest,
                          ::testing::Values(NumberingCase{0, "TUTORIAL", "TUTORIAL"},
-                                           NumberingCase{1, "TUTORIAL", "1"}, NumberingCase{2, "Level 1", "2"},
+                                           NumberingCase{1, "TUTORIAL", "1"},
+                                           NumberingCase{2, "Level 1", "2"},
                                            NumberingCase{10, "Level 9", "10"}));
 
 }  // namespace

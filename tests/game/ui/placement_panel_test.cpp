@@ -7,8 +7,8 @@
 
 #include <cctype>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -78,9 +78,11 @@ protected:
 
 TEST(RaceTimeFormat, TimesReadAsMinutesSecondsAndHundredths) {
     const std::pair<float, const char*> cases[] = {
-        {61.5f, "1:01.50"}, {60.67f, "1:00.67"}, {59.999f, "1:00.00"}, {59.994f, "0:59.99"},
-        {7.0f, "0:07.00"},  {0.0f, "0:00.00"},   {-3.0f, "0:00.00"},   {600.25f, "10:00.25"},
-        {1e9f, "99:59.99"}, {std::numeric_limits<float>::quiet_NaN(), "0:00.00"},
+        {61.5f, "1:01.50"},   {60.67f, "1:00.67"},
+        {59.999f, "1:00.00"}, {59.994f, "0:59.99"},
+        {7.0f, "0:07.00"},    {0.0f, "0:00.00"},
+        {-3.0f, "0:00.00"},   {600.25f, "10:00.25"},
+        {1e9f, "99:59.99"},   {std::numeric_limits<float>::quiet_NaN(), "0:00.00"},
     };
     for (const auto& [seconds, shown] : cases) EXPECT_EQ(FormatRaceTime(seconds), shown) << seconds;
 }
@@ -97,7 +99,11 @@ TEST_F(PlacementPanelTest, RowsFollowThePlacesWithThePlayersTimeAndTheOpponentsO
     const Case cases[] = {
         {5, 3, {"0:38.20", "0:39.00", "0:40.12", "0:42.50", "0:43.01"}, {false, false, false, true, true}, 2},
         {5, 1, {"0:40.12", "0:38.20", "0:39.00", "0:42.50", "0:43.01"}, {false, false, false, true, true}, 0},
-        {6, 5, {"0:38.20", "0:39.00", "0:42.50", "0:43.01", "0:40.12", ""}, {false, false, true, true, false, false}, 4},
+        {6,
+         5,
+         {"0:38.20", "0:39.00", "0:42.50", "0:43.01", "0:40.12", ""},
+         {false, false, true, true, false, false},
+         4},
         {3, 9, {"0:38.20", "0:39.00", "0:42.50"}, {false, false, true}, -1},
     };
     for (const Case& c : cases) {
