@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "booted_menu.h"
 #include "engine/core/time.h"
 #include "engine/spline/spline_computer.h"
 #include "game/core/game_classes_references.h"
 #include "game/events/event_args.h"
+#include "game/events/event_manager.h"
+#include "game/events/event_runner.h"
 #include "game/race/driver_info.h"
 #include "game/race/player_component_infos.h"
 #include "game/race/win_check.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/placement_panel.h"
 #include "ui_test_support.h"
 
@@ -139,6 +143,37 @@ TEST_F(RaceClockTest, TheTableShowsTheRaceAsTheClockHasItWhenItOpens) {
     EXPECT_EQ(names[2], "3.YOU");
     EXPECT_EQ(panel.PlacementRankPanels[3]->Time->color(), panel.PlacementRankPanels[3]->EstimatedColor);
     EXPECT_EQ(panel.PlacementRankPanels[1]->Time->color(), panel.PlacementRankPanels[1]->FinishedColor);
+}
+
+}  // namespace
+
+namespace {
+
+using RealLevelTableTest = ui_test::BootedMenuTest;
+
+// The level as the game builds it: its clock is there and the table reads the cars' real state. The
+// player stays at the start while the opponents race off; a finish forced after three seconds leaves
+// every opponent still racing, estimated from its speed, in the order of those estimates.
+TEST_F(RealLevelTableTest, AnEarlyTableEstimatesEveryOpponentStillRacingInOrder) {
+    Vorn::Managers::Events::EventRunner::LevelStart();
+    world.RunSeconds(3.0);
+    GameClassesReferences::Instance->PlayerComponentInfos->PlayerDriverInfo->SetPlacement(7, "");
+    Vorn::Managers::Events::EventRunner::LevelSuccess();
+    Registry().EventManager().InvokeEvent(EventTypes::PlacementUIOpen, nullptr);
+
+    auto* panel = Find(Menu().gameObject(), "PlacementPanel").GetComponent<PlacementPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->PlacementRankPanels.size(), 7u);
+    std::vector<std::string> times;
+    for (const auto& row : panel->PlacementRankPanels) times.push_back(row->Time->text());
+    EXPECT_EQ(panel->PlacementRankPanels[6]->Name->text(), "7.YOU");
+    EXPECT_EQ(times[6].substr(0, 5), "0:03.") << "the player's own race time";
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(panel->PlacementRankPanels[i]->Time->color(), panel->PlacementRankPanels[i]->EstimatedColor)
+            << "row " << i << " is still racing";
+        EXPECT_GT(times[i], std::string("0:10.00")) << "row " << i << " cannot finish a level in seconds";
+        if (i > 0) EXPECT_LE(times[i - 1], times[i]) << "rows in the order of the places";
+    }
 }
 
 }  // namespace
