@@ -300,6 +300,13 @@ void PreferenceStore::Remember(std::string_view key, Value value) {
 }
 
 void PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+    WriteInts(values);
+}
+
+void PreferenceStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& values) { WriteInts(values); }
+
+template <class Range>
+void PreferenceStore::WriteInts(const Range& values) {
     try {
         db_->Execute("BEGIN IMMEDIATE");
     } catch (const SqliteError& error) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,8 @@ public:
     // Writes several ints in one transaction: on disk all together or, on failure (logged, then
     // InvalidOperationError), none of them, with the store as it was.
     void SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values);
+    // The same for a list made at run time (a purchase, a payout over every currency).
+    void SetInts(const std::vector<std::pair<std::string, int32_t>>& values);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -79,6 +82,8 @@ private:
     void BindUpsert(std::string_view key, const Value& value);
     void Remember(std::string_view key, Value value);
     void RollBack() noexcept;
+    template <class Range>
+    void WriteInts(const Range& values);
     // Runs a prepared write whose parameters are bound. `action` and `key` only name it in the error.
     void Commit(SqliteStatement& statement, std::string_view action, std::optional<std::string_view> key);
     [[noreturn]] void Fail(std::string_view action, std::optional<std::string_view> key,

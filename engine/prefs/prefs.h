@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/preference_store.h"
 
@@ -30,6 +32,9 @@ public:
     static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
     static void SetInts(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+        Current().SetInts(values);
+    }
+    static void SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
         Current().SetInts(values);
     }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }

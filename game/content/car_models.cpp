@@ -355,7 +355,8 @@ CarModel BuildCar(GameObject& parent, const CarLook& look) {
     CarModel model;
     GameObject& root = parent.CreateChild("CarModel");
     model.root = &root;
-    model.body = &BuildShell(root, look, palette, 0);
+    const int shape = look.shape >= 0 && look.shape < kShellCount ? look.shape : 0;
+    model.body = &BuildShell(root, look, palette, shape);
     if (look.bike) {
         model.wheels = {&Wheel(root, "WheelFront", Vec3(0, kWheelRadius, 1.05f), 0.22f, palette),
                         &Wheel(root, "WheelRear", Vec3(0, kWheelRadius, -1.0f), 0.26f, palette)};
@@ -376,7 +377,9 @@ std::vector<engine::Ref<GameObject>> BuildAlternativeModels(const CarModel& mode
     GameObject& root = model.root.Checked();
     const Palette palette = MakePalette(look);
     std::vector<engine::Ref<GameObject>> shells{model.body};
-    for (int shape = 1; shape < 3; ++shape) {
+    const int own = look.shape >= 0 && look.shape < kShellCount ? look.shape : 0;
+    for (int shape = 0; shape < kShellCount; ++shape) {
+        if (shape == own) continue;
         GameObject& shell = BuildShell(root, look, palette, shape);
         shell.SetActive(false);
         shells.emplace_back(&shell);

@@ -36,6 +36,7 @@ struct CarLook {
     engine::Color riderHead{0.15f, 0.15f, 0.18f, 1.0f};  // the helmet
     bool bike = false;                                   // two wheels in line instead of four
     bool glow = false;                                   // a light rim and a glowing body: the player's
+    int shape = 0;  // which of the three shells the model wears (0 sport or street bike, 1, 2)
 
     static CarLook Player();
     static CarLook Opponent();
@@ -51,13 +52,17 @@ struct CarModel {
     engine::Ref<engine::Animator> parentAnimator;  // triggers "NosBlend", "RideBlend"; float "RiderBlend"
 };
 
-// Builds the model as a new child "CarModel" of `parent`.
+// The number of shells a chassis comes in.
+inline constexpr int kShellCount = 3;
+
+// Builds the model as a new child "CarModel" of `parent`, in the look's shell (a shape outside
+// 0..kShellCount-1 wears the first).
 CarModel BuildCar(engine::GameObject& parent, const CarLook& look);
 
 // Gives every body part below `carModel` (its shells, active or not) the shared paint of this colour.
 void PaintBody(engine::GameObject& carModel, engine::Color color);
 
-// Three interchangeable shells for the same chassis: the model's own body first, then two more shapes
+// Three interchangeable shells for the same chassis: the model's own body first, then the other shapes
 // beside it, inactive. An opponent shows one of them at random.
 std::vector<engine::Ref<engine::GameObject>> BuildAlternativeModels(const CarModel& model,
                                                                     const CarLook& look);

@@ -31,6 +31,7 @@
 #include "game/race/player_assist_system.h"
 #include "game/race/player_component_infos.h"
 #include "game/race/tutorial_controller.h"
+#include "game/ui/race_clock.h"
 #include "game/utility/simple_motion.h"
 
 namespace game::content {
@@ -260,6 +261,7 @@ void BuildRace(GameObject& root, const LevelFile& file, engine::SplineComputer& 
     references.EnemyAISystem = &BuildOpponents(root, file.opponents);
     root.CreateChild("AIDifficultyChangeSystem").AddComponent<AIDifficultyChangeSystem>();
     root.CreateChild("PlacementController").AddComponent<PlacementController>();
+    root.CreateChild("RaceClock").AddComponent<Vorn::Managers::Menu::RaceClock>();
     BuildRaceDisplay(root);
     BuildTutorials(root);
     BuildShowRoom(root, track, file, player.transform());

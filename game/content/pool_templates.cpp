@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "game/content/content.h"
+#include "game/content/currency_drop_looks.h"
 #include "game/content/effect_templates.h"
 #include "game/currency/currency_drop_element.h"
 #include "game/currency/currency_drop_element_controller.h"
@@ -56,6 +57,7 @@ void BuildCurrencyDropElement(engine::GameObject& root) {
     auto& controller = root.AddComponent<Vorn::Managers::CurrencyDropElementController>();
     for (const char* look : {"Dollar", "Diamond", "Coin"}) {
         engine::GameObject& object = root.CreateChild(look);
+        BuildDropLook(object, static_cast<CurrencyDropElement>(controller.dropElements.size()));
         object.SetActive(false);
         controller.dropElements.emplace_back(&object);
     }

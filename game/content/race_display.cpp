@@ -103,7 +103,7 @@ GameObject& BuildRaceDisplay(GameObject& levelRoot) {
     display.levelText = &Label(content, "LevelText", "TUTORIAL", 52, Vec2(0.5f, 1.0f), Vec2(0.0f, kTopRow),
                                Vec2(460.0f, 80.0f));
     display.levelText->SetColor(kAccent);
-    display.progressText = &Label(content, "ProgressText", "%0", 72, Vec2(0.5f, 1.0f),
+    display.progressText = &Label(content, "ProgressText", "0%", 72, Vec2(0.5f, 1.0f),
                                   Vec2(0.0f, kTopRow - 90.0f), Vec2(400.0f, 100.0f));
     display.speedText = &Reading(content, "SpeedText", "SPEED", Vec2(1.0f, 0.0f), Vec2(kRightX, kSpeedY));
     display.placementText = &Reading(content, "PlacementText", "PLACE", Vec2(0.0f, 1.0f),

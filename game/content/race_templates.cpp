@@ -1,6 +1,7 @@
 #include "game/content/race_templates.h"
 
 #include "engine/assets/assets.h"
+#include "engine/prefs/prefs.h"
 #include "engine/audio/engine_sound_synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -17,6 +18,8 @@
 #include "game/content/content.h"
 #include "game/content/effect_templates.h"
 #include "game/content/layers.h"
+#include "game/currency/garage.h"
+#include "game/currency/garage_catalog.h"
 #include "game/race/ai_car_canvas.h"
 #include "game/race/ai_component_info.h"
 #include "game/race/ai_controller.h"
@@ -89,10 +92,24 @@ void AddSparks(GameObject& root) {
     sparks.collisionLayer = engine::LayerMask::Of(layers::kCar);
 }
 
+// The player's car as chosen in the garage: its shell and its paint. Without a store (a tool building
+// the template alone) it is the first of each.
+CarLook ChosenPlayerLook() {
+    CarLook look = CarLook::Player();
+    if (!engine::Prefs::IsInstalled()) return look;
+    using Vorn::Managers::Garage;
+    using Vorn::Managers::GarageShelf;
+    const auto& catalog = engine::Assets::Load<Vorn::Managers::GarageCatalog>("managers/Garage");
+    look.shape = Garage::Chosen(catalog, GarageShelf::Models);
+    const int paint = Garage::Chosen(catalog, GarageShelf::Paints);
+    if (static_cast<size_t>(paint) < catalog.paints.size()) look.body = catalog.paints[static_cast<size_t>(paint)].color;
+    return look;
+}
+
 void BuildPlayerCar(GameObject& root) {
     root.SetTag("Player");
     engine::Rigidbody& body = CarBody(root);
-    CarModel model = BuildCar(root, CarLook::Player());
+    CarModel model = BuildCar(root, ChosenPlayerLook());
 
     auto& infos = root.AddComponent<PlayerComponentInfos>();
     auto& driver = root.AddComponent<DriverInfo>();

@@ -42,12 +42,13 @@ void CurrencyDropElementController::GetCurrencyDropElement(::CurrencyDropElement
     const float dx = engine::Random::Range(-kMaxSpread, kMaxSpread);
     const float dz = engine::Random::Range(-kMaxSpread, kMaxSpread);
     const engine::Vec3 landing(startPosition.x + dx, 0.0f, startPosition.z + dz);
+    const bool pays = payout;
     jumpTween = engine::DOJump(self, landing, jumpPower, 1, jumpTime).OnComplete([=, this] {
         engine::Observable::Timer(currencyEndDelay, [=, this] {
             const engine::Vec3 p = transform().position();
             CurrencyDropManager& drops = MainManager::Instance()->currencyDropManager.Checked();
             if (flyCurrency) {
-                drops.FlyCurrency(p, increasingAmount, currencyElementId);
+                drops.FlyCurrency(p, increasingAmount, currencyElementId, pays);
             } else {
                 drops.CurrencyText(p, increasingAmount, currencyElementId, kTextScale);
             }

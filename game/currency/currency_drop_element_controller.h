@@ -20,6 +20,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> dropElements;
     engine::Tween scaleTween;
     engine::Tween jumpTween;
+    // Set by the drop manager for each drop: whether it pays from what a race owes.
+    bool payout = false;
 
     void SetCurrencyDropElement(::CurrencyDropElement currencyDropElement);
     // `targetScale` is taken for the callers' sake and has no effect.

@@ -1,5 +1,7 @@
 #include "game/levels/chapter.h"
 
+#include "engine/core/math/mathf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -87,14 +89,21 @@ void Chapter::FindLevels() {
     for (ChapterLevel* level : gameObject().GetComponentsInChildren<ChapterLevel>(false)) levels.emplace_back(level);
 }
 
+void Chapter::NumberStations(int32_t firstNumber) {
+    for (int32_t i = 0; i < LevelCount(); ++i) {
+        ChapterLevel& station = Station(i);
+        station.data.levelName = "Level " + std::to_string(engine::Mathf::AddSaturated(firstNumber, i));
+        if (station.isBossLevel) station.data.levelName += "\nBoss";
+    }
+}
+
 void Chapter::UpdateLevels(engine::Color bossColor, const engine::AnimationCurve& bossInterpolation) {
     engine::PathGenerator& path = progressController.Checked().progressPath.Checked();
     path.ClearColorKeys();
     const int32_t n = LevelCount();
+    NumberStations(1);
     for (int32_t i = 0; i < n; ++i) {
         ChapterLevel& station = Station(i);
-        station.data.levelName = "Level " + std::to_string(i + 1);
-        if (station.isBossLevel) station.data.levelName += "\nBoss";
         if (auto* positioner = station.GetComponent<engine::SplinePositioner>()) {
             positioner->SetPercent(static_cast<double>(i) / n);
         }

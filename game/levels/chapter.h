@@ -35,6 +35,9 @@ public:
     // Tools of the map's content: the active stations below, and their names and boss colour keys.
     void FindLevels();
     void UpdateLevels(engine::Color bossColor, const engine::AnimationCurve& bossInterpolation);
+    // Names the stations "Level <n>" from `firstNumber` on, in the numbering of every other panel, a
+    // boss station with "Boss" on a second line. Takes effect at the stations' next Initialize.
+    void NumberStations(int32_t firstNumber);
 
 private:
     ChapterLevel& Station(int32_t index) const;

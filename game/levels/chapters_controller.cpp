@@ -1,6 +1,7 @@
 #include "game/levels/chapters_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/errors.h"
@@ -13,6 +14,7 @@
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/saved_level.h"
 
 namespace Vorn::LevelSystem {
 
@@ -45,6 +47,21 @@ int32_t ChaptersController::ReadPlace(const char* key, int32_t count, const char
     return repaired;
 }
 
+void ChaptersController::NumberStations(int32_t levelCounter) {
+    // The map is first shown at counter 2, the first numbered level, on the first station of the
+    // first chapter; every pass through all chapters numbers on from where the last one ended.
+    int64_t total = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(chapters.size()); ++i) total += ChapterAt(i).LevelCount();
+    if (total == 0) return;
+    const int64_t number = std::max<int64_t>(Vorn::Managers::Menu::LevelNumber(levelCounter), 1);
+    int64_t first = (number - 1) / total * total + 1;
+    for (int32_t i = 0; i < static_cast<int32_t>(chapters.size()); ++i) {
+        Chapter& chapter = ChapterAt(i);
+        chapter.NumberStations(static_cast<int32_t>(std::min<int64_t>(first, INT32_MAX)));
+        first += chapter.LevelCount();
+    }
+}
+
 void ChaptersController::Initialize() {
     const int32_t chapterCount = static_cast<int32_t>(chapters.size());
     _chapterIndex = ReadPlace("Chapter", chapterCount, "chapters");
@@ -64,6 +81,7 @@ void ChaptersController::Initialize() {
         engine::Prefs::SetInt("ChapterLevel", target);
     }
 
+    NumberStations(level);
     for (int32_t i = 0; i < static_cast<int32_t>(chapters.size()); ++i) {
         Chapter& chapter = ChapterAt(i);
         chapter.Initialize();

@@ -27,6 +27,8 @@ public:
     const Vorn::Utility::SceneReference* GetCurrentLevelScene() const;
     // A tool of the map's content: every chapter below, inactive ones included.
     void GetChapters();
+    // Names every chapter's stations in the numbering of the other panels, from the level counter.
+    void NumberStations(int32_t levelCounter);
 
 private:
     Chapter& ChapterAt(int32_t index) const;

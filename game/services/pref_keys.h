@@ -10,6 +10,8 @@
 //   "SoundFxState"   int   switch: sound effects                           absent: on (1)
 //   "MusicState"     int   switch: music                                   absent: on (1)
 //   "VibrationState" int   switch: haptic feedback                         absent: on (1)
+//   "PayoutOwed<id>" int   what the last race still owes of a currency     absent: 0 (game/currency/payout_ledger.h)
+//   "GarageModel", "GaragePaint" (and "<name><i>")  the garage's choice and items bought (game/currency/garage.h)
 //
 // The records of a PlayerPrefsManager add keys of their own, named by the designers.
 #include <cstdint>

@@ -84,8 +84,9 @@ void GamePanel::OpenMapObjects() { SetAll(MapSceneObjects, true); }
 
 void GamePanel::LevelLoaded(Events::EventArgs*) {
     const int32_t counter = SavedLevelCounter();
-    if (levelText) levelText->SetText(LevelLabel(engine::Mathf::AddSaturated(counter, 1)));
-    if (nextLevelText) nextLevelText->SetText(std::to_string(engine::Mathf::AddSaturated(counter, 2)));
+    if (levelText) levelText->SetText(RaceLevelLabel(counter));
+    // The next level is the one a podium finish here leads to.
+    if (nextLevelText) nextLevelText->SetText(RaceLevelNumber(engine::Mathf::AddSaturated(counter, 1)));
     settingsButton.Checked().SetActive(true);
     std::vector<Currencies::Currency>& currencies = Currencies().currencies;
     for (size_t i = 0; i < currencies.size(); ++i) {

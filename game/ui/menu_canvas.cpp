@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,9 +14,11 @@
 #include "engine/ui/sprites/builtin_sprites.h"
 #include "engine/ui/text.h"
 #include "game/core/input_manager.h"
+#include "game/currency/garage_catalog.h"
 #include "game/input/joystick.h"
 #include "game/ui/canvas_parts.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/garage_panel.h"
 #include "game/ui/iris_graphic.h"
 #include "game/ui/loading_backgrounds.h"
 #include "game/ui/loading_panel.h"
@@ -225,6 +228,50 @@ void BuildLoadingPanel(GameObject& root, MenuManager& menu) {
     menu.loadingPanel = &panel;
 }
 
+GaragePanel& BuildGaragePanel(GameObject& root) {
+    GameObject* content = nullptr;
+    auto& panel = Panel<GaragePanel>(root, "GaragePanel", content);
+    panel.canvasGroup = panel.gameObject().GetComponent<engine::CanvasGroup>();
+    panel.catalog = &engine::Assets::Load<GarageCatalog>("managers/Garage");
+    Dim(panel.gameObject());
+    content->SetSiblingIndex(1);
+    GameObject& window = engine::CreateUIChild(*content, "Window");
+    Place(window, Vec2(0.5f), Vec2(0.0f), Vec2(940.0f, 1640.0f));
+    Picture(window, "panel", kWindow, true);
+    Label(window, "Title", "Garage", 80, Vec2(0.5f, 1.0f), Vec2(0.0f, -100.0f), Vec2(700.0f, 130.0f));
+    PushButton(window, "CloseButton", "X", Vec2(1.0f, 1.0f), Vec2(-100.0f, -100.0f), Vec2(kSmallButton),
+               Color{0.85f, 0.25f, 0.25f, 1.0f}, panel, &GaragePanel::Close);
+    constexpr float kRowHeight = 118.0f;
+    float y = -230.0f;
+    auto shelf = [&](const char* title, GarageShelf which, size_t count) {
+        Label(window, std::string(title) + "Title", title, 56, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(800.0f, 90.0f));
+        y -= 100.0f;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = std::string(title) + std::to_string(i);
+            GameObject& holder = engine::CreateUIChild(window, name);
+            Place(holder, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, kRowHeight - 14.0f));
+            auto& row = holder.AddComponent<GarageRow>();
+            row.panel = &panel;
+            row.shelf = which;
+            row.index = static_cast<int32_t>(i);
+            PushButton(holder, "Button", "", Vec2(0.5f), Vec2(0.0f), Vec2(820.0f, kRowHeight - 14.0f),
+                       Color{0.3f, 0.33f, 0.42f, 1.0f}, row, &GarageRow::OnPress);
+            GameObject& button = *holder.FindChild("Button");
+            row.Name = &Label(button, "Name", "", 48, Vec2(0.0f, 0.5f), Vec2(230.0f, 0.0f), Vec2(420.0f, 90.0f));
+            row.Name->SetAlignment(engine::TextAnchor::MiddleLeft);
+            row.State = &Label(button, "State", "", 44, Vec2(1.0f, 0.5f), Vec2(-190.0f, 0.0f), Vec2(340.0f, 90.0f));
+            row.State->SetAlignment(engine::TextAnchor::MiddleRight);
+            panel.rows.emplace_back(&row);
+            y -= kRowHeight;
+        }
+        y -= 20.0f;
+    };
+    shelf("Car", GarageShelf::Models, panel.catalog->models.size());
+    shelf("Paint", GarageShelf::Paints, panel.catalog->paints.size());
+    panel.status = &Label(window, "Status", "", 48, Vec2(0.5f, 0.0f), Vec2(0.0f, 80.0f), Vec2(820.0f, 90.0f));
+    return panel;
+}
+
 void BuildPlacementPanel(GameObject& root) {
     GameObject* content = nullptr;
     auto& panel = Panel<PlacementPanel>(root, "PlacementPanel", content);
@@ -257,11 +304,17 @@ MenuManager& BuildMenuCanvas(engine::Scene& scene) {
         &ResultPanel<WinPanel>(root, "WinPanel", "Finished!", "Next", kGo, &WinPanel::HandleNextLevel);
     // In front of the win panel, which opens with it, so that the dim does not cover the table.
     BuildPlacementPanel(root);
+    GaragePanel& garage = BuildGaragePanel(root);
     BuildSettingsPanel(root, menu);
     BuildLoadingPanel(root, menu);
     for (GameObject* object : scene.GetRootGameObjects()) {
         if (auto* input = object->GetComponent<InputManager>()) input->controlSystem = &control;
     }
+
+    // The garage is reached from the chapter map, above its Play button.
+    GameObject& mapGroup = menu.gamePanel->MapSceneObjects.front().Checked();
+    PushButton(mapGroup, "GarageButton", "Garage", Vec2(0.5f, 0.0f), Vec2(0.0f, 600.0f), Vec2(600.0f, 160.0f),
+               kAccent, garage, &GaragePanel::Open);
 
     engine::GameObject& settingsButton = menu.gamePanel->settingsButton.Checked();
     settingsButton.GetComponent<engine::Button>()->onClick.AddListener(

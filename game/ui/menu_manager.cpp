@@ -74,21 +74,21 @@ void MenuManager::LevelStart(EventArgs*) {
 
 void MenuManager::LevelSuccess(EventArgs*) {
     engine::Log::Info("Success");
-    OpenResult(youWin, GameSettings().successPanelAppearTime, successPanel);
+    OpenResult(youWin, GameSettings().successPanelAppearTime, successPanel, true);
 }
 
 void MenuManager::LevelFail(EventArgs*) {
     engine::Log::Info("Fail");
-    OpenResult(gameOver, GameSettings().failPanelAppearTime, failPanel);
+    OpenResult(gameOver, GameSettings().failPanelAppearTime, failPanel, false);
 }
 
-void MenuManager::OpenResult(bool& flag, float delay, engine::Ref<Menu::PanelManager> panel) {
+void MenuManager::OpenResult(bool& flag, float delay, engine::Ref<Menu::PanelManager> panel, bool keepGamePanel) {
     if (youWin || gameOver) return;
     flag = true;
     gamePanel.Checked().settingsButton.Checked().SetActive(false);
     engine::Ref<Menu::GamePanel> game = gamePanel;
-    Utility::Delayer::Delay(delay, [game, panel] {
-        game.Checked().Disappear();
+    Utility::Delayer::Delay(delay, [game, panel, keepGamePanel] {
+        if (!keepGamePanel) game.Checked().Disappear();
         panel.Checked().Appear(nullptr);
     });
 }

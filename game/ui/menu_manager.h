@@ -55,8 +55,9 @@ public:
     void LoadingFinish(Events::EventArgs* args);
 
 private:
-    // Only the first result of a level opens a panel.
-    void OpenResult(bool& flag, float delay, engine::Ref<Menu::PanelManager> panel);
+    // Only the first result of a level opens a panel. After a win the game panel stays: the race's
+    // payout flies into its currency displays, which count up under the results.
+    void OpenResult(bool& flag, float delay, engine::Ref<Menu::PanelManager> panel, bool keepGamePanel);
     engine::Coroutine ReturnToGamePanel();
 };
 

@@ -1,6 +1,11 @@
 #include "game/ui/placement_panel.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/core/errors.h"
+#include "engine/core/find_objects.h"
 #include "engine/core/random.h"
 #include "game/core/game_classes_references.h"
 #include "game/core/main_manager.h"
@@ -11,18 +16,27 @@
 namespace {
 // The table's places are decorated as a podium down to this one.
 constexpr int32_t kLastPodiumPlace = 3;
-// The hundredths shown after a row's seconds are made up, drawn from 10..98.
-constexpr int kHundredthsMin = 10;
-constexpr int kHundredthsEnd = 99;
+constexpr long long kMostHundredths = 99LL * 6000 + 5999;
 
 void SetAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
     for (const auto& object : objects) object.Checked().SetActive(active);
 }
 }  // namespace
 
-void PlacementRankPanel::SetPanel(const std::string& name, const std::string& time) {
+std::string FormatRaceTime(float seconds) {
+    long long hundredths = 0;
+    if (std::isfinite(seconds) && seconds > 0.0f) {
+        const double scaled = std::floor(double(seconds) * 100.0 + 0.5);
+        hundredths = scaled >= double(kMostHundredths) ? kMostHundredths : static_cast<long long>(scaled);
+    }
+    return fmt::format("{}:{:02}.{:02}", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+}
+
+void PlacementRankPanel::SetPanel(const std::string& name, const std::string& time, bool estimated) {
     Name.Checked().SetText(name);
-    Time.Checked().SetText(time);
+    engine::Text& text = Time.Checked();
+    text.SetText(time);
+    text.SetColor(estimated ? EstimatedColor : FinishedColor);
 }
 
 void PlacementPanel::Initialize() {
@@ -42,7 +56,9 @@ void PlacementPanel::LevelSuccess(EventArgs*) {
 }
 
 void PlacementPanel::PlacementUIOpen(EventArgs*) {
-    SetPanel(PlayerRank, PlayerTime);
+    const auto* clock = engine::FindObjectOfType<Vorn::Managers::Menu::RaceClock>();
+    if (!clock) throw engine::NullReferenceError("the results table finds no race clock in the level");
+    SetPanel(PlayerRank, clock->PlayerTime(), clock->OpponentTimes());
     Appear(nullptr);
 }
 
@@ -59,27 +75,30 @@ void PlacementPanel::SetWinLose(int32_t playerRank) {
     SetAll(LoseObject, !podium);
 }
 
-void PlacementPanel::SetPanel(int32_t playerRank, int32_t playerTime) {
+void PlacementPanel::SetPanel(int32_t playerRank, RaceTime player, const std::vector<RaceTime>& opponents) {
     if (Names.empty())
         throw engine::InvalidOperationError("the placement panel has no names for the opponents");
     const int64_t names = static_cast<int64_t>(Names.size());
     const int64_t start = engine::Random::Range(0, static_cast<int>(names));
     SetWinLose(playerRank);
     const int64_t playerRow = int64_t(playerRank) - 1;
+    size_t opponent = 0;
     for (size_t row = 0; row < PlacementRankPanels.size(); ++row) {
         const int64_t i = static_cast<int64_t>(row);
-        std::string name;
-        int64_t seconds;
+        PlacementRankPanel& panel = PlacementRankPanels[row].Checked();
         if (i == playerRow) {
-            name = std::to_string(playerRank) + ".YOU";
-            seconds = playerTime;
-        } else {
-            // The name index moves on with every row, the player's included.
-            name = std::to_string(i + 1) + "." + Names[static_cast<size_t>((start + 1 + i) % names)];
-            seconds = i < playerRow ? playerTime - (playerRow - i) : playerTime + i + 1;
+            panel.SetPanel(std::to_string(playerRank) + ".YOU", FormatRaceTime(player.seconds),
+                           !player.finished);
+            continue;
         }
-        const int hundredths = engine::Random::Range(kHundredthsMin, kHundredthsEnd);
-        PlacementRankPanels[row].Checked().SetPanel(
-            name, "00." + std::to_string(seconds) + "." + std::to_string(hundredths));
+        // The name index moves on with every row, the player's included.
+        const std::string name =
+            std::to_string(i + 1) + "." + Names[static_cast<size_t>((start + 1 + i) % names)];
+        if (opponent < opponents.size()) {
+            const RaceTime& time = opponents[opponent++];
+            panel.SetPanel(name, FormatRaceTime(time.seconds), !time.finished);
+        } else {
+            panel.SetPanel(name, "", false);
+        }
     }
 }

@@ -27,9 +27,9 @@ constexpr float kSpeedEaseRate = 3.0f;
 constexpr float kFinishLead = 0.01f;
 
 // Formatted on the stack: the display rewrites these texts every frame and every physics step.
-void ShowNumber(engine::Text& text, const char* prefix, long long value) {
+void ShowNumber(engine::Text& text, long long value, const char* suffix = "") {
     char buffer[32];
-    const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{}{}", prefix, value);
+    const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{}{}", value, suffix);
     text.SetText(std::string_view(buffer, written.size));
 }
 }  // namespace
@@ -37,7 +37,7 @@ void ShowNumber(engine::Text& text, const char* prefix, long long value) {
 void PlayerRaceInfoUI::Initialize() {
     PanelManager::Initialize();
     const int32_t counter = Vorn::Managers::Menu::SavedLevelCounter();
-    levelText.Checked().SetText(counter > 1 ? Vorn::Managers::Menu::LevelLabel(counter - 1) : "TUTORIAL");
+    levelText.Checked().SetText(Vorn::Managers::Menu::RaceLevelLabel(counter));
 
     using Callback = Vorn::Managers::Events::EventManager::SimpleCallback;
     Vorn::Managers::Events::EventManager& events = Vorn::Managers::MainManager::Instance()->EventManager();
@@ -75,7 +75,7 @@ void PlayerRaceInfoUI::Update() {
     // A finish line at the very start of the track has no way to go: the race reads as done.
     float progress = finishObjectPercent > 0.0f ? playerPercent / finishObjectPercent * 100.0f : 100.0f;
     progress = std::clamp(std::isnan(progress) ? 0.0f : progress, 0.0f, 100.0f);
-    ShowNumber(progressText.Checked(), "%", static_cast<long long>(std::floor(progress + 0.5f)));
+    ShowNumber(progressText.Checked(), static_cast<long long>(std::floor(progress + 0.5f)), "%");
 }
 
 void PlayerRaceInfoUI::PlayerCarSpeed(EventArgs* args) {
@@ -85,7 +85,7 @@ void PlayerRaceInfoUI::PlayerCarSpeed(EventArgs* args) {
     speedValue += (kSpeedShownFactor * speed->value - speedValue) * k;
     // Truncated toward zero; a value beyond any integer (a broken speed) shows as 0 rather than overflow.
     const float shown = std::trunc(speedValue);
-    ShowNumber(speedText.Checked(), "", std::fabs(shown) < 1e15f ? static_cast<long long>(shown) : 0);
+    ShowNumber(speedText.Checked(), std::fabs(shown) < 1e15f ? static_cast<long long>(shown) : 0);
 }
 
 void PlayerRaceInfoUI::PlayerPlacement(EventArgs* args) {

@@ -1,6 +1,5 @@
 #include "game/ui/result_panels.h"
 
-#include "engine/core/math/mathf.h"
 #include "game/core/main_manager.h"
 #include "game/events/event_args.h"
 #include "game/events/event_manager.h"
@@ -24,7 +23,7 @@ void WinPanel::Appear(Events::EventArgs* eventArgs) {
     PanelManager::Appear(eventArgs);
     // A race start always comes first in the game; without one the saved counter is the best guess.
     const int32_t counter = raceLevelCounter >= 0 ? raceLevelCounter : SavedLevelCounter();
-    levelText.Checked().SetText(LevelLabel(engine::Mathf::AddSaturated(counter, 1)));
+    levelText.Checked().SetText(RaceLevelLabel(counter));
 }
 
 void WinPanel::HandleNextLevel() {
@@ -34,7 +33,7 @@ void WinPanel::HandleNextLevel() {
 
 void FailPanel::Appear(Events::EventArgs* eventArgs) {
     PanelManager::Appear(eventArgs);
-    levelText.Checked().SetText(LevelLabel(engine::Mathf::AddSaturated(SavedLevelCounter(), 1)));
+    levelText.Checked().SetText(RaceLevelLabel(SavedLevelCounter()));
 }
 
 void FailPanel::HandleRestartButton() {

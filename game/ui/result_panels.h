@@ -14,9 +14,9 @@ public:
 
     // Also follows the starts of the races, whose level the panel names.
     void Initialize() override;
-    // Shows the number of the level just raced, counted from 1 as the game and fail panels count: the
-    // level counter as it stood when the race started, plus 1. The saved counter cannot tell it: a
-    // podium has moved it on by the time the panel opens, a lower place has not.
+    // Names the level just raced as the race display named it: from the level counter as it stood when
+    // the race started. The saved counter cannot tell it: a podium has moved it on by the time the
+    // panel opens, a lower place has not.
     void Appear(Events::EventArgs* eventArgs) override;
     void HandleNextLevel();
 
@@ -31,7 +31,7 @@ class FailPanel : public PanelManager {
 public:
     engine::Ref<engine::Text> levelText;
 
-    // A failed level has not advanced the counter: counter + 1 is the level just played.
+    // A failed level has not advanced the counter: the saved one names the level just played.
     void Appear(Events::EventArgs* eventArgs) override;
     void HandleRestartButton();
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh_renderer.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -125,8 +127,14 @@ TEST_F(CurrencyDropTest, TheDropLandsNearItsStartAtGroundHeightShowingTheAskedLo
     engine::GameObject* drop = Active(PoolID::CurrencyDropElement);
     ASSERT_NE(drop, nullptr);
     const auto& looks = drop->GetComponent<CurrencyDropElementController>()->dropElements;
-    for (size_t i = 0; i < looks.size(); ++i)
+    ASSERT_EQ(looks.size(), 3u);
+    for (size_t i = 0; i < looks.size(); ++i) {
         EXPECT_EQ(looks[i]->activeSelf(), i == size_t(CurrencyDropElement::Coin));
+        // Every look is something to see, made of meshes of its own.
+        const auto parts = looks[i]->GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_FALSE(parts.empty()) << looks[i]->name();
+        for (const engine::MeshRenderer* part : parts) EXPECT_TRUE(part->mesh) << looks[i]->name();
+    }
 
     RunSeconds(kJump + 0.05f);
     const engine::Vec3 landed = drop->transform().position();

@@ -127,14 +127,17 @@ TEST(CurrencyPersistenceTest, ABalanceSurvivesARestartOfTheGame) {
     }
 }
 
-TEST(CurrencyAssetTest, TheGamesCurrenciesAreACoinBalanceAndAPerLevelCounter) {
+TEST(CurrencyAssetTest, TheGamesCurrenciesAreCoinsAndDiamondsThatBothLastAcrossLevels) {
     RegistryWorld world;
     auto& manager = engine::Assets::Load<CurrencyManager>("managers/CurrencyManager");
     ASSERT_EQ(manager.currencies.size(), 2u);
     EXPECT_FALSE(manager.currencies[0].resetOnLevelChange);
     EXPECT_EQ(manager.currencies[0].currencyImage, engine::BuiltinSprites::Get("coin"));
-    EXPECT_TRUE(manager.currencies[1].resetOnLevelChange);
-    EXPECT_TRUE(manager.currencies[1].currencyImage);
+    // Diamonds unlock garage items: they are kept like coins.
+    EXPECT_FALSE(manager.currencies[1].resetOnLevelChange);
+    EXPECT_EQ(manager.currencies[1].currencyImage, engine::BuiltinSprites::Get("diamond"));
+    EXPECT_NE(manager.racePayouts, nullptr);
+    EXPECT_NE(manager.garage, nullptr);
 }
 
 TEST(CurrencyAssetTest, AnUnknownIconIsAContentErrorNamingTheCurrency) {

@@ -269,4 +269,28 @@ TEST_F(ChapterMapTest, UpdateLevelsNamesTheStationsAndColoursTheBossStretch) {
     EXPECT_EQ(keys[0].centerEnd, 0.501f);
 }
 
+TEST_F(ChapterMapTest, StationLabelsNumberTheLevelsAsEveryOtherPanelDoes) {
+    // Counter 2 plays "Level 1" on the first station; each chapter numbers on from the one before, and
+    // a second pass through the map goes on counting.
+    struct Case {
+        int counter;
+        int chapter, station;  // where the map stands for it
+    };
+    const Case cases[] = {{2, 0, 0}, {4, 0, 2}, {10, 1, 3}};
+    for (const Case& c : cases) {
+        VisitMap(c.counter, c.chapter, c.station);
+        const ChapterLevel& current = *ChapterAt(c.chapter).levels[size_t(c.station)];
+        EXPECT_EQ(current.levelText->text().substr(0, current.levelText->text().find('\n')),
+                  "Level " + std::to_string(c.counter - 1))
+            << "counter " << c.counter;
+        int expected = 1;
+        for (int i = 0; i < int(Map().chapters.size()); ++i) {
+            for (const auto& station : ChapterAt(i).levels) {
+                EXPECT_EQ(station->data.levelName.substr(0, station->data.levelName.find('\n')),
+                          "Level " + std::to_string(expected++));
+            }
+        }
+    }
+}
+
 }  // namespace

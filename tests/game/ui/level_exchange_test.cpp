@@ -39,7 +39,7 @@ TEST_F(LevelExchangeTest, TheBootLeavesTheGamePanelAndTheTutorialUncoveredByTheL
     EXPECT_TRUE(Shown(*Menu().tutorialPanel));
     EXPECT_FALSE(Menu().loadingPanel->gameObject().activeSelf());
     EXPECT_FALSE(Menu().SuccessPanel()->gameObject().activeSelf());
-    EXPECT_EQ(Menu().GamePanel()->levelText->text(), "Level 1");
+    EXPECT_EQ(Menu().GamePanel()->levelText->text(), "TUTORIAL");
     EXPECT_TRUE(Menu().GamePanel()->settingsButton->activeSelf());
 }
 
@@ -52,8 +52,8 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     world.RunSeconds(delay + 0.5);
     auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
     ASSERT_TRUE(Shown(win));
-    EXPECT_FALSE(Menu().GamePanel()->gameObject().activeSelf());
-    EXPECT_EQ(win.levelText->text(), "Level 1");
+    EXPECT_TRUE(Shown(*Menu().GamePanel())) << "its currency displays take the race's payout";
+    EXPECT_EQ(win.levelText->text(), "TUTORIAL");
 
     raised.clear();
     Press(Find(win.gameObject(), "SafeArea/NextButton"));
@@ -72,7 +72,7 @@ TEST_F(LevelExchangeTest, AWonRaceOpensTheWinPanelWhoseButtonLoadsTheNextLevel) 
     EXPECT_FALSE(win.gameObject().activeSelf());
     EXPECT_FALSE(Menu().loadingPanel->gameObject().activeSelf());
     EXPECT_TRUE(Menu().GamePanel()->settingsButton->activeSelf());
-    EXPECT_EQ(Menu().GamePanel()->levelText->text(), "Level 2");
+    EXPECT_EQ(Menu().GamePanel()->levelText->text(), "TUTORIAL") << "counter 1 is still a tutorial level";
     EXPECT_TRUE(Menu().tutorialPanel->gameObject().activeSelf()) << "back for the next level's first touch";
 }
 
@@ -84,7 +84,7 @@ TEST_F(LevelExchangeTest, WithoutADelayTheWinPanelOpensBeforeTheCounterAdvancesA
     world.RunSeconds(0.5);
     auto& win = static_cast<Vorn::Managers::Menu::WinPanel&>(*Menu().SuccessPanel());
     ASSERT_TRUE(Shown(win));
-    EXPECT_EQ(win.levelText->text(), "Level 1");
+    EXPECT_EQ(win.levelText->text(), "TUTORIAL");
     EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
 }
 

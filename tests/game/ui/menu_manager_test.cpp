@@ -57,7 +57,7 @@ TEST_F(MenuTest, TheFirstResultOfALevelOpensItsPanelAfterItsDelayAndTheSecondOnl
     EXPECT_FALSE(fail->gameObject().activeSelf());
     RunSeconds(0.5f);
     EXPECT_TRUE(Shown(*win));
-    EXPECT_FALSE(game->gameObject().activeSelf());
+    EXPECT_TRUE(Shown(*game)) << "the race's payout flies into its currency displays";
 
     Raise(EventTypes::LevelStart, nullptr);
     EXPECT_FALSE(menu->youWin);
@@ -65,6 +65,7 @@ TEST_F(MenuTest, TheFirstResultOfALevelOpensItsPanelAfterItsDelayAndTheSecondOnl
     EXPECT_TRUE(menu->gameOver);
     RunSeconds(0.5f);
     EXPECT_TRUE(Shown(*fail)) << "a new level's first result opens its panel again";
+    EXPECT_FALSE(game->gameObject().activeSelf()) << "a lost race earns nothing to show";
 }
 
 TEST_F(MenuTest, TheGamePanelReturnsHalfASecondOfRealTimeAfterALevelIsLeft) {

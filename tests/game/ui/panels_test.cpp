@@ -36,9 +36,11 @@ struct LevelTextCase {
 
 TEST_F(PanelsTest, EveryPanelShowsTheLevelNumberFromTheSavedCounter) {
     const LevelTextCase cases[] = {
-        {0, "Level 1", "2", "Level 1", "Level 1"},
-        {1, "Level 2", "3", "Level 2", "Level 2"},
-        {41, "Level 42", "43", "Level 42", "Level 42"},
+        {0, "TUTORIAL", "TUTORIAL", "TUTORIAL", "TUTORIAL"},
+        {1, "TUTORIAL", "1", "TUTORIAL", "TUTORIAL"},
+        {2, "Level 1", "2", "Level 1", "Level 1"},
+        {10, "Level 9", "10", "Level 9", "Level 9"},
+        {41, "Level 40", "41", "Level 40", "Level 40"},
     };
     for (const LevelTextCase& c : cases) {
         engine::Prefs::SetInt("Level", c.counter);

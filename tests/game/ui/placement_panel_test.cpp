@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -41,24 +43,17 @@ protected:
             panel->PlacementRankPanels.push_back(&rank);
         }
     }
-    // The seconds of each row's time, checking its form "00.<seconds>.<10..98>".
-    std::vector<int> Seconds() const {
-        std::vector<int> seconds;
+    std::vector<std::string> TimesShown() const {
+        std::vector<std::string> times;
+        for (const auto& row : panel->PlacementRankPanels) times.push_back(row->Time->text());
+        return times;
+    }
+    std::vector<bool> Estimated() const {
+        std::vector<bool> estimated;
         for (const auto& row : panel->PlacementRankPanels) {
-            const std::string& time = row->Time->text();
-            const size_t last = time.rfind('.');
-            const bool formed = time.rfind("00.", 0) == 0 && last != std::string::npos && last > 3 &&
-                                time.size() == last + 3 &&
-                                std::isdigit(static_cast<unsigned char>(time[last + 1])) &&
-                                std::isdigit(static_cast<unsigned char>(time[last + 2]));
-            EXPECT_TRUE(formed) << time;
-            if (!formed) continue;
-            const int hundredths = std::stoi(time.substr(last + 1));
-            EXPECT_GE(hundredths, 10) << time;
-            EXPECT_LE(hundredths, 98) << time;
-            seconds.push_back(std::stoi(time.substr(3, last - 3)));
+            estimated.push_back(row->Time->color() == row->EstimatedColor);
         }
-        return seconds;
+        return estimated;
     }
     std::vector<std::string> NamesShown() const {
         std::vector<std::string> names;
@@ -81,30 +76,46 @@ protected:
     engine::GameObject* lose = nullptr;
 };
 
-TEST_F(PlacementPanelTest, RowTimesRiseBySecondAboveThePlayerAndByPlaceBelow) {
+TEST(RaceTimeFormat, TimesReadAsMinutesSecondsAndHundredths) {
+    const std::pair<float, const char*> cases[] = {
+        {61.5f, "1:01.50"},   {60.67f, "1:00.67"},
+        {59.999f, "1:00.00"}, {59.994f, "0:59.99"},
+        {7.0f, "0:07.00"},    {0.0f, "0:00.00"},
+        {-3.0f, "0:00.00"},   {600.25f, "10:00.25"},
+        {1e9f, "99:59.99"},   {std::numeric_limits<float>::quiet_NaN(), "0:00.00"},
+    };
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(FormatRaceTime(seconds), shown) << seconds;
+}
+
+TEST_F(PlacementPanelTest, RowsFollowThePlacesWithThePlayersTimeAndTheOpponentsOwn) {
+    using T = PlacementPanel::RaceTime;
+    const std::vector<T> field = {{38.2f, true}, {39.0f, true}, {42.5f, false}, {43.01f, false}};
     struct Case {
-        int rows, rank, time;
-        std::vector<int> seconds;
+        int rows, rank;
+        std::vector<std::string> times;
+        std::vector<bool> estimated;
         int playerRow;  // -1: the player has no row
     };
     const Case cases[] = {
-        {5, 1, 40, {40, 42, 43, 44, 45}, 0},
-        {5, 5, 40, {36, 37, 38, 39, 40}, 4},
-        {7, 3, 40, {38, 39, 40, 44, 45, 46, 47}, 2},
-        {7, 9, 40, {32, 33, 34, 35, 36, 37, 38}, -1},
-        {3, 2, 7, {6, 7, 10}, 1},
+        {5, 3, {"0:38.20", "0:39.00", "0:40.12", "0:42.50", "0:43.01"}, {false, false, false, true, true}, 2},
+        {5, 1, {"0:40.12", "0:38.20", "0:39.00", "0:42.50", "0:43.01"}, {false, false, false, true, true}, 0},
+        {6,
+         5,
+         {"0:38.20", "0:39.00", "0:42.50", "0:43.01", "0:40.12", ""},
+         {false, false, true, true, false, false},
+         4},
+        {3, 9, {"0:38.20", "0:39.00", "0:42.50"}, {false, false, true}, -1},
     };
     for (const Case& c : cases) {
         Rows(c.rows);
-        panel->SetPanel(c.rank, c.time);
-        EXPECT_THAT(Seconds(), ElementsAreArray(c.seconds)) << c.rows << " rows, place " << c.rank;
+        panel->SetPanel(c.rank, {40.123f, true}, field);
+        EXPECT_THAT(TimesShown(), ElementsAreArray(c.times)) << c.rows << " rows, place " << c.rank;
+        EXPECT_THAT(Estimated(), ElementsAreArray(c.estimated)) << c.rows << " rows, place " << c.rank;
         const std::vector<std::string> names = NamesShown();
         for (int i = 0; i < c.rows; ++i) {
             const bool player = i == c.playerRow;
             EXPECT_EQ(names[size_t(i)].find(".YOU") != std::string::npos, player) << names[size_t(i)];
-            if (player) {
-                EXPECT_EQ(names[size_t(i)], std::to_string(c.rank) + ".YOU");
-            }
+            if (player) EXPECT_EQ(names[size_t(i)], std::to_string(c.rank) + ".YOU");
         }
     }
 }
@@ -113,7 +124,7 @@ TEST_F(PlacementPanelTest, TheNamesRunOnFromARandomStartThroughThePlayersRow) {
     panel->Names = {"Nova", "Rook", "Vega"};
     Rows(4);
     StartNamesAt(2);
-    panel->SetPanel(2, 40);
+    panel->SetPanel(2, {40.0f, true}, {{39.0f, true}, {41.0f, true}, {44.0f, false}});
     EXPECT_THAT(NamesShown(), ElementsAreArray({"1.Nova", "2.YOU", "3.Vega", "4.Nova"}));
 }
 
@@ -128,7 +139,7 @@ TEST_F(PlacementPanelTest, APodiumPlaceShowsTheWinDecorationAndAnyOtherTheLoseOn
 
 TEST_F(PlacementPanelTest, ATableWithoutNamesIsRefused) {
     panel->Names.clear();
-    EXPECT_THROW(panel->SetPanel(1, 40), engine::InvalidOperationError);
+    EXPECT_THROW(panel->SetPanel(1, {40.0f, true}, {}), engine::InvalidOperationError);
 }
 
 TEST_F(PlacementPanelTest, TheResultOfTheFinishIsShownWhenAskedForAndHiddenAtOnceByTheNextLevel) {
@@ -139,6 +150,8 @@ TEST_F(PlacementPanelTest, TheResultOfTheFinishIsShownWhenAskedForAndHiddenAtOnc
     components.PlayerDriverInfo = &driver;
     references.PlayerComponentInfos = &components;
     references.MakeInstance();
+    // Never started: no cars, no time yet; the table still opens.
+    level.AddComponent<Vorn::Managers::Menu::RaceClock>();
     panel->Initialize();
     driver.Placement = 2;
     driver.Time = 41;
@@ -150,7 +163,6 @@ TEST_F(PlacementPanelTest, TheResultOfTheFinishIsShownWhenAskedForAndHiddenAtOnc
     driver.Placement = 5;
     Raise(EventTypes::PlacementUIOpen);
     EXPECT_EQ(NamesShown()[1], "2.YOU");
-    EXPECT_EQ(Seconds()[1], 41);
     RunSeconds(0.5f);
     const engine::CanvasGroup& group = *panel->canvasGroup;
     EXPECT_EQ(group.alpha(), 1.0f);

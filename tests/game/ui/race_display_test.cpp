@@ -79,14 +79,14 @@ TEST_F(RaceDisplayTest, ProgressCountsToTheFinishLineFromTheRaceStartAndStaysWit
     Start();
     EXPECT_NEAR(display->finishObjectPercent, 0.79f, 1e-3f) << "a hundredth of the track before the line";
     PlayerAt(0.4);
-    EXPECT_EQ(Progress(), "%0") << "no progress before the race starts";
+    EXPECT_EQ(Progress(), "0%") << "no progress before the race starts";
 
     Raise(EventTypes::LevelStart);
     // A finish at half the track, so that the halves below are exact.
     display->finishObjectPercent = 0.5f;
-    const std::pair<double, const char*> cases[] = {{0.0, "%0"},   {0.0624, "%12"}, {0.0625, "%13"},
-                                                    {0.25, "%50"}, {0.5, "%100"},   {0.95, "%100"},
-                                                    {0.0, "%0"}};
+    const std::pair<double, const char*> cases[] = {{0.0, "0%"},   {0.0624, "12%"}, {0.0625, "13%"},
+                                                    {0.25, "50%"}, {0.5, "100%"},   {0.95, "100%"},
+                                                    {0.0, "0%"}};
     for (const auto& [percent, text] : cases) {
         PlayerAt(percent);
         EXPECT_EQ(Progress(), text) << percent;

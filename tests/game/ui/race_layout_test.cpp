@@ -113,7 +113,7 @@ TEST_P(RaceLayoutTest, TheResultsTableKeepsClearOfTheWinPanelAndLetsItsButtonBeP
     ASSERT_NE(placement, nullptr);
     ASSERT_EQ(placement->PlacementRankPanels.size(), 7u) << "one row per driver";
     win.Appear(nullptr);
-    placement->SetPanel(7, 49);
+    placement->SetPanel(7, {49.87f, true}, {{44.02f, true}, {44.5f, true}, {45.1f, true}, {47.0f, true}, {48.3f, true}, {49.05f, true}});
     placement->Appear(nullptr);
     world.RunSeconds(0.6);
 

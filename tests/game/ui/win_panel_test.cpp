@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_P(WinPanelTest, NamesTheLevelJustRacedCountedFromOne) {
+TEST_P(WinPanelTest, NamesTheLevelJustRacedAsTheRaceDisplayDid) {
     const WinCase& c = GetParam();
     engine::Prefs::SetInt("Level", c.counter);
     Registry().EditorGameSettings()->successPanelAppearTime = c.delay;
@@ -51,9 +51,10 @@ TEST_P(WinPanelTest, NamesTheLevelJustRacedCountedFromOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Races, WinPanelTest,
-    ::testing::Values(WinCase{0, 1, 2.5f, "Level 1", 1}, WinCase{0, 1, 0.0f, "Level 1", 1},
-                      WinCase{0, 5, 2.5f, "Level 1", 0}, WinCase{0, 5, 0.0f, "Level 1", 0},
-                      WinCase{13, 4, 2.5f, "Level 14", 13}, WinCase{13, 3, 2.5f, "Level 14", 14}));
+    ::testing::Values(WinCase{0, 1, 2.5f, "TUTORIAL", 1}, WinCase{0, 1, 0.0f, "TUTORIAL", 1},
+                      WinCase{0, 5, 2.5f, "TUTORIAL", 0}, WinCase{2, 5, 0.0f, "Level 1", 2},
+                      WinCase{2, 1, 0.0f, "Level 1", 3}, WinCase{13, 4, 2.5f, "Level 12", 13},
+                      WinCase{13, 3, 2.5f, "Level 12", 14}));
 
 using WinPanelReplayTest = ui_test::BootedMenuTest;
 
@@ -68,7 +69,8 @@ TEST_F(WinPanelReplayTest, ALevelPlayedAgainAfterALostRaceKeepsItsNumber) {
         EventRunner::LevelStart();
         EventRunner::LevelSuccess();
         world.RunSeconds(Registry().EditorGameSettings()->successPanelAppearTime + 0.5);
-        EXPECT_EQ(win.levelText->text(), "Level 2") << "place " << place;
+        // The last race moves the counter on to the first numbered level; the panel names the one raced.
+        EXPECT_EQ(win.levelText->text(), "TUTORIAL") << "place " << place;
         EventRunner::LevelRestart();
         world.RunSeconds(2.0);
     }
