@@ -66,7 +66,8 @@ TEST_F(ScenePictures, ARaceShowsTheLevelsSkyOverTheRoadAndTheCarWhereTheCameraPu
     const Vec3 bottom = Bytes(sky->GetColor("_BottomColor"));
     // The top of the picture is sky: a colour of the level's gradient (below the edge, where the speed
     // look's vignette darkens it).
-    const Vec3 high = picture.Mean(picture.width / 2, picture.height / 10, 6);
+    // High in the sky, clear of the interface's top row.
+    const Vec3 high = picture.Mean(picture.width * 17 / 20, picture.height / 5, 6);
     EXPECT_LT(DistanceToGradient(high, bottom, top), 40.0f) << high.x << " " << high.y << " " << high.z;
 
     // The car stands where the camera's matrices put it, and looks like neither sky nor road.
@@ -94,7 +95,8 @@ TEST_F(ScenePictures, FromTheNinthLevelTheSkyIsOneOfTheRandomOnes) {
     ASSERT_TRUE(sky);
     const auto& random = engine::Assets::Load<EnvironmentInfo>("managers/EnvironmentInfo").SkyboxMaterials;
     EXPECT_NE(std::find(random.begin(), random.end(), sky), random.end()) << sky->name();
-    const Vec3 high = picture.Mean(picture.width / 2, picture.height / 10, 6);
+    // High in the sky, clear of the interface's top row.
+    const Vec3 high = picture.Mean(picture.width * 17 / 20, picture.height / 5, 6);
     EXPECT_LT(DistanceToGradient(high, Bytes(sky->GetColor("_BottomColor")), Bytes(sky->GetColor("_TopColor"))), 40.0f);
 }
 
