@@ -9,6 +9,7 @@
 
 #include "engine/core/find_objects.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -19,6 +20,7 @@
 #include "game/services/pref_keys.h"
 #include "game/ui/debug_overlay.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/placement_panel.h"
 #include "game/ui/looney_toons_script.h"
 #include "scene_picture.h"
 #include "vellox_process.h"
@@ -252,6 +254,42 @@ TEST_F(InterfacePictures, TheDebugOverlayReadsOverTheRaceWhenShownAndLeavesItWhe
     EXPECT_GT(white, 300) << "its lines are drawn";
     EXPECT_GT(dark, seen / 2) << "on a backing that darkens the race behind it";
     EXPECT_GT(changed, seen / 2);
+}
+
+TEST_F(InterfacePictures, TheResultsTableReadsOnAPhoneWithEveryRowInsideItsPanel) {
+    GamePictureRun run(540, 960, 1);
+    // Find the finish without drawing, then draw the table a second after it opens.
+    run.window().RequestPicture(100000, File("unused.png"));
+    PlacementPanel* table = nullptr;
+    // The table learns the player's time at the finish.
+    for (int frame = 0; frame < 8000 && !(table && table->PlayerTime > 0); ++frame) {
+        run.app().RunFrames(1);
+        if (!table) table = engine::FindObjectOfType<PlacementPanel>(true);
+    }
+    ASSERT_TRUE(table && table->PlayerTime > 0) << "the race finishes";
+    // Opened at once (the built-in driver moves on before a player would), drawn once it has faded in.
+    table->PlacementUIOpen(nullptr);
+    const Picture picture = run.Shoot(engine::Time::frameCount() + 40, File("table.png"));
+    EXPECT_EQ(table->canvasGroup.Checked().alpha(), 1.0f);
+    ASSERT_TRUE(picture.valid());
+    int rows = 0;
+    for (const auto& row : table->PlacementRankPanels) {
+        if (!row || !row->gameObject().activeInHierarchy()) continue;
+        for (engine::Text* text : row->gameObject().GetComponentsInChildren<engine::Text>()) {
+            if (text->text().empty()) continue;
+            const ScreenRect r = engine::RectTransform::Of(text->gameObject()).GetScreenRect();
+            // At least 14 pixels of type, the whole line inside its own rectangle and on the screen.
+            EXPECT_GE(float(text->fontSize()) * r.height / engine::RectTransform::Of(text->gameObject()).rect().height,
+                      14.0f)
+                << text->text();
+            EXPECT_LE(text->preferredWidth(), engine::RectTransform::Of(text->gameObject()).rect().width + 0.5f)
+                << "\"" << text->text() << "\" does not fit its row";
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.x + r.width, float(picture.width));
+        }
+        ++rows;
+    }
+    EXPECT_GE(rows, 3) << "the table shows its rows";
 }
 
 struct SafeAreaCase {
