@@ -14,6 +14,7 @@
 #include "game/ui/game_panel.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/tutorial_panel.h"
 #include "game/ui/saved_level.h"
 
 namespace Vorn::LevelSystem {
@@ -30,6 +31,9 @@ void ChaptersController::OpenMapControls() {
     Vorn::Managers::MenuManager* menu = Vorn::Managers::MainManager::Instance()->MenuManager();
     if (!menu) throw engine::NullReferenceError("the chapter map has no menu to open its controls on");
     menu->GamePanel()->OpenMapObjects();
+    // The map is no race: the hint of how to drive waits for the next one (a restart shows it again)
+    // instead of lying over the map's buttons.
+    if (TutorialPanel* tutorial = menu->tutorialPanel.Get()) tutorial->gameObject().SetActive(false);
     // The play button held back during a step is the one the controls start the next race with.
     if (Kavrel::Menu::MainMenu* mainMenu = Vorn::Managers::MainMenuController::Current().MainMenu()) {
         if (mainMenu->playButton) mainMenu->SetPlayButton(true);

@@ -20,6 +20,7 @@
 #include "game/services/pref_keys.h"
 #include "game/ui/debug_overlay.h"
 #include "game/ui/game_panel.h"
+#include "game/ui/garage_panel.h"
 #include "game/ui/placement_panel.h"
 #include "game/ui/looney_toons_script.h"
 #include "scene_picture.h"
@@ -290,6 +291,34 @@ TEST_F(InterfacePictures, TheResultsTableReadsOnAPhoneWithEveryRowInsideItsPanel
         ++rows;
     }
     EXPECT_GE(rows, 3) << "the table shows its rows";
+}
+
+TEST_F(InterfacePictures, TheGarageShowsEveryRowOnTheScreenWithTypeThatReads) {
+    GamePictureRun run(540, 960, 2, GamePictureRun::Start{0, "ChapterMapScene", {}, {}});
+    run.window().RequestPicture(100000, File("unused.png"));
+    run.app().RunFrames(kMapFrame);
+    engine::Button* garage = FindButton("GarageButton");
+    ASSERT_NE(garage, nullptr) << "the map shows its Garage button";
+    garage->onClick.Invoke();
+    const Picture picture = run.Shoot(engine::Time::frameCount() + 40, File("garage.png"));
+    ASSERT_TRUE(picture.valid());
+    auto* panel = engine::FindObjectOfType<Vorn::Managers::Menu::GaragePanel>();
+    ASSERT_NE(panel, nullptr) << "the garage is open";
+    ASSERT_FALSE(panel->rows.empty());
+    for (const auto& row : panel->rows) {
+        ASSERT_TRUE(row);
+        for (const engine::Ref<engine::Text>& part : {row->Name, row->State}) {
+            const engine::Text& text = part.Checked();
+            const engine::RectTransform& rect = engine::RectTransform::Of(text.gameObject());
+            const ScreenRect r = rect.GetScreenRect();
+            EXPECT_GE(float(text.fontSize()) * r.height / rect.rect().height, 14.0f) << text.text();
+            EXPECT_LE(text.preferredWidth(), rect.rect().width + 0.5f) << "\"" << text.text() << "\" does not fit";
+            EXPECT_GE(r.x, 0.0f) << text.text();
+            EXPECT_GE(r.y, 0.0f) << text.text();
+            EXPECT_LE(r.x + r.width, float(picture.width)) << text.text();
+            EXPECT_LE(r.y + r.height, float(picture.height)) << text.text();
+        }
+    }
 }
 
 struct SafeAreaCase {
