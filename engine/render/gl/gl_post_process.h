@@ -56,10 +56,11 @@ public:
 
     // The scene's target (invalid while no frame has needed one).
     const GlPostTarget& sceneTarget() const { return scene_; }
-    // Draws the scene at `scale` (0.25..1) of the window's size on each side and lets the composite
-    // scale it up, every frame, effects or not. For a rasteriser on the CPU, where the pixels are
-    // the frame's cost; 1 (the default) draws at full size and sends a neutral frame straight to the
-    // window.
+    // Draws the scene at `scale` (0.25..1) of the window's size on each side, composes it at that
+    // size and copies it up to the window with a filtered blit, every frame, effects or not. For a
+    // rasteriser on the CPU, where the pixels are the frame's cost and the window is opened without
+    // multisampling (a scaling blit cannot write a multisampled window); 1 (the default) draws at
+    // full size and sends a neutral frame straight to the window.
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
 
