@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ using Clock = std::chrono::steady_clock;
 
 double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// CPU time of every thread of the process (the rasteriser's included): far steadier than wall time on
+// a shared machine, so it is what tells two ways of drawing apart.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void RaceFrame(benchmark::State& state) {
@@ -76,6 +85,7 @@ void RaceFrame(benchmark::State& state) {
         long long drawCalls = 0, buffersCreated = 0, triangles = 0;
         int maxDrawCalls = 0;
         double sceneMs = 0, particlesMs = 0, textMs = 0, postMs = 0;
+        const double cpuStart = ProcessCpuMs();
         {
             bench_support::AllocationCounter allocations(state);
             for (auto _ : state) {
@@ -95,6 +105,7 @@ void RaceFrame(benchmark::State& state) {
             }
         }
         const double n = double(frameMs.size() ? frameMs.size() : 1);
+        state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpuStart) / n;
         state.counters["median_ms"] = engine::FrameStats::Percentile(frameMs, 50.0);
         state.counters["p99_ms"] = engine::FrameStats::Percentile(frameMs, 99.0);
         state.counters["draw_calls"] = double(drawCalls) / n;

@@ -112,7 +112,8 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             item.renderOrder = material->renderOrder;
             const bool lit = material->shading == ShadingModel::Lit;
             const bool textured = material->mainTexture != nullptr;
-            item.program = static_cast<DrawProgram>((lit ? 0 : 2) + (textured ? 1 : 0));
+            const int family = !lit ? 2 : material->doubleSided ? 4 : 0;
+            item.program = static_cast<DrawProgram>(family + (textured ? 1 : 0));
             item.transparent = material->isTransparent();
             item.mirrored = mirrored;
             item.depth = depth;

@@ -33,9 +33,17 @@ struct Frustum {
 // The box around a local box moved by a matrix.
 MeshBounds TransformBounds(const MeshBounds& local, const Mat4& model);
 
-// The mesh program variants; an untextured material skips the texture fetch.
-enum class DrawProgram : uint8_t { Lit = 0, LitTextured = 1, Unlit = 2, UnlitTextured = 3 };
-inline constexpr int kDrawProgramCount = 4;
+// The mesh program variants; an untextured material skips the texture fetch, and only a lit
+// double-sided one carries a second colour for its back faces.
+enum class DrawProgram : uint8_t {
+    Lit = 0,
+    LitTextured = 1,
+    Unlit = 2,
+    UnlitTextured = 3,
+    LitDoubleSided = 4,
+    LitTexturedDoubleSided = 5,
+};
+inline constexpr int kDrawProgramCount = 6;
 
 struct DrawItem {
     const GlMesh* mesh = nullptr;

@@ -142,6 +142,15 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counter
     }
     glBindVertexArray(0);
 
+    // The room the changing meshes need is kept for their uploads in the race; what a large static
+    // mesh needed once (the barriers: over a megabyte) goes back.
+    if (entry.dynamic) {
+        dynamicStagingBytes_ = std::max(dynamicStagingBytes_, staging_.size());
+    } else if (staging_.capacity() > dynamicStagingBytes_) {
+        std::vector<uint8_t>().swap(staging_);
+        staging_.reserve(dynamicStagingBytes_);
+    }
+
     entry.vertexCount = static_cast<uint32_t>(vertices);
     entry.indexCount = static_cast<uint32_t>(indices);
     entry.bounds = mesh.CalculateBounds();

@@ -70,6 +70,7 @@ private:
 
     std::unordered_map<const Mesh*, GlMesh> entries_;
     std::vector<uint8_t> staging_;
+    size_t dynamicStagingBytes_ = 0;  // the most a changing mesh's upload has needed
 };
 
 }  // namespace engine

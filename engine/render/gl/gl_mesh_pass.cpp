@@ -12,7 +12,10 @@ GlMeshPass::GlMeshPass()
     : programs_{GlProgram("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT"}),
                 GlProgram("lit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT", "TEXTURED"}),
                 GlProgram("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-                GlProgram("unlit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"TEXTURED"})} {
+                GlProgram("unlit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"TEXTURED"}),
+                GlProgram("lit double-sided mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT", "DOUBLE_SIDED"}),
+                GlProgram("lit textured double-sided mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                          {"LIT", "TEXTURED", "DOUBLE_SIDED"})} {
     for (const GlProgram& program : programs_) {
         program.Use();
         glUniform1i(program.Uniform("uTexture"), 0);

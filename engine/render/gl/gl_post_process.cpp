@@ -23,9 +23,8 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-GlProgram CompositeVariant(int variant, bool scaled) {
+GlProgram CompositeVariant(int variant) {
     std::vector<std::string> defines;
-    if (scaled) defines.emplace_back("SCALED");
     if (variant & 1) defines.emplace_back("BLOOM");
     if (variant & 2) defines.emplace_back("ABERRATION");
     if (variant & 4) defines.emplace_back("MOTION_BLUR");
@@ -45,7 +44,11 @@ GlPostProcess::GlPostProcess()
     : bright_("post bright pass", post_shaders::kFullScreenVertex, post_shaders::kBrightFragment),
       blur_("post blur", post_shaders::kFullScreenVertex, post_shaders::kBlurFragment),
       radial_("post motion blur", post_shaders::kFullScreenVertex, post_shaders::kRadialBlurFragment) {
-    SetSceneScale(1.0f);
+    // The plain composite and the race's speed look now; any other mix of effects when it first
+    // comes (a quarter of a millisecond each). Every variant compiled up front holds its machine
+    // code for the run: on a CPU rasteriser that is megabytes a variant.
+    Composite(0);
+    Composite(kAberration | kMotionBlur | kVignette);
     for (const GlProgram* program : {&bright_, &blur_, &radial_}) {
         program->Use();
         glUniform1i(program->Uniform("uSource"), 0);
@@ -57,21 +60,13 @@ GlPostProcess::GlPostProcess()
 GlPostProcess::~GlPostProcess() { glDeleteVertexArrays(1, &vao_); }
 
 void GlPostProcess::SetSceneScale(float scale) {
-    const float wanted = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
-    if (wanted == sceneScale_ && composites_[0].valid()) return;
-    sceneScale_ = wanted;
-    for (GlProgram& composite : composites_) composite = GlProgram();
-    // The plain composite and the race's speed look now; any other mix of effects when it first
-    // comes (a quarter of a millisecond each). Every variant compiled up front holds its machine
-    // code for the run: on a CPU rasteriser that is megabytes a variant.
-    Composite(0);
-    Composite(kAberration | kMotionBlur | kVignette);
+    sceneScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
 }
 
 const GlProgram& GlPostProcess::Composite(int variant) {
     GlProgram& program = composites_[static_cast<size_t>(variant)];
     if (!program.valid()) {
-        program = CompositeVariant(variant, sceneScale_ < 1.0f);
+        program = CompositeVariant(variant);
         program.Use();
         glUniform1i(program.Uniform("uScene"), 0);
         glUniform1i(program.Uniform("uBloom"), 1);
@@ -124,7 +119,23 @@ void GlPostProcess::End(const FrameView&, FrameCounters& counters) {
         RunMotionBlur(counters);
         variant |= kMotionBlur;
     }
-    Composite(variant, counters);
+    if (sceneScale_ < 1.0f) {
+        // The effects at the scene's own size, then one filtered scale-up to the window: a plain
+        // copy is the cheapest pass over the window's pixels, and the composite's taps are paid on
+        // the scene's pixels only. A frame without effects is scaled up straight from the scene.
+        const GlPostTarget* shown = &scene_;
+        if (variant != 0) {
+            if (composed_.Resize(sceneWidth_, sceneHeight_, false)) ++counters.buffersCreated;
+            composed_.Bind();
+            Composite(variant, counters);
+            shown = &composed_;
+        }
+        ScaleUp(*shown, counters);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        Composite(variant, counters);
+    }
 
     for (int unit = 2; unit >= 0; --unit) BindTexture(unit, 0);
     glBindVertexArray(0);
@@ -180,19 +191,23 @@ void GlPostProcess::RunMotionBlur(FrameCounters& counters) {
     DrawTriangle(counters);
 }
 
-void GlPostProcess::Composite(int variant, FrameCounters& counters) {
+void GlPostProcess::ScaleUp(const GlPostTarget& source, FrameCounters& counters) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    ++counters.drawCalls;
+    counters.triangles += 2;
+    ++lastPasses_;
+}
+
+void GlPostProcess::Composite(int variant, FrameCounters& counters) {
     const GlProgram& program = Composite(variant);
     program.Use();
+    // In whole texels of the scene, which has the size of the target the composite draws into.
     const float aberration = kAberrationAtCorners * profile_.chromaticAberration;
-    // In the scene's own texels: whole texels when it has the window's size, a fraction of the
-    // picture when it is scaled up.
-    if (sceneScale_ < 1.0f) {
-        glUniform2f(program.Uniform("uAberration"), aberration, aberration);
-    } else {
-        glUniform2f(program.Uniform("uAberration"), aberration * float(width_), aberration * float(height_));
-    }
+    glUniform2f(program.Uniform("uAberration"), aberration * float(sceneWidth_), aberration * float(sceneHeight_));
     // Half the strength already shows the whole blurred picture in the corners; the rest is spread.
     glUniform1f(program.Uniform("uBlurAmount"), std::clamp(profile_.motionBlur * 2.0f, 0.0f, 1.0f));
     glUniform1f(program.Uniform("uBloomAmount"), std::max(profile_.bloom, 0.0f));

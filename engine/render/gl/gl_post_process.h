@@ -9,10 +9,11 @@
 // - motion blur (when on): a zoom blur toward the screen's centre at quarter resolution;
 // - bloom (when on): a bright pass at quarter resolution, then two rounds of a Gaussian blur across
 //   and down, the second one wider;
-// - the composite at full resolution: aberration, the blurred picture toward the edges, bloom added,
-//   saturation, tint, vignette.
+// - the composite at the scene's resolution: aberration, the blurred picture toward the edges, bloom
+//   added, saturation, tint, vignette; into the window when the scene has the window's size, else
+//   into a target of the scene's size that one filtered copy then scales up to the window.
 // The targets are made on first use and again only when the window's size changes. Software GL pays
-// for every filtered tap, so the full-resolution pass reads the scene by whole texels (the colour
+// for every filtered tap, so the composite reads the scene by whole texels (the colour
 // split moves by whole pixels) and only the small blurred pictures are filtered.
 //
 // Motion blur is radial rather than a blend with the previous frame: the camera follows the car, so
@@ -55,10 +56,11 @@ public:
 
     // The scene's target (invalid while no frame has needed one).
     const GlPostTarget& sceneTarget() const { return scene_; }
-    // Draws the scene at `scale` (0.25..1) of the window's size on each side and lets the composite
-    // scale it up, every frame, effects or not. For a rasteriser on the CPU, where the pixels are
-    // the frame's cost; 1 (the default) draws at full size and sends a neutral frame straight to the
-    // window. Recompiles the composites: call it once, before the first frame.
+    // Draws the scene at `scale` (0.25..1) of the window's size on each side, composes it at that
+    // size and copies it up to the window with a filtered blit, every frame, effects or not. For a
+    // rasteriser on the CPU, where the pixels are the frame's cost and the window is opened without
+    // multisampling (a scaling blit cannot write a multisampled window); 1 (the default) draws at
+    // full size and sends a neutral frame straight to the window.
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
 
@@ -70,7 +72,10 @@ private:
 
     void RunBloom(FrameCounters& counters);
     void RunMotionBlur(FrameCounters& counters);
+    // Draws the composite into what is bound, which has the scene's size.
     void Composite(int variant, FrameCounters& counters);
+    // Copies a scene-sized target onto the whole window, filtered, and leaves the window bound.
+    void ScaleUp(const GlPostTarget& source, FrameCounters& counters);
     // The composite program of a mix of effects, compiled on first use.
     const GlProgram& Composite(int variant);
     void DrawTriangle(FrameCounters& counters);
@@ -81,6 +86,7 @@ private:
     std::array<GlProgram, 32> composites_;  // by Variant bits
     GLuint vao_ = 0;
     GlPostTarget scene_;
+    GlPostTarget composed_;  // the composite at the scene's size, when the scene is scaled up
     GlPostTarget motion_;
     GlPostTarget bloomA_;
     GlPostTarget bloomB_;

@@ -69,8 +69,7 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform sampler2D uBlur;
-uniform vec2 uAberration;    // how far red moves out (and blue in) at the corners: pixels a side, or
-                             // a fraction of the picture when SCALED
+uniform vec2 uAberration;    // how far red moves out (and blue in) at the corners, in pixels a side
 uniform float uBlurAmount;   // 0..1: how much of the blurred picture the corners show
 uniform float uBloomAmount;
 uniform float uSaturation;   // 1 unchanged, 0 grey
@@ -80,16 +79,7 @@ out vec4 fragColor;
 void main() {
     vec2 away = vUv - 0.5;
     float edge = length(away) * 1.4142136;  // 0 at the centre, 1 in the corners
-#ifdef SCALED
-    // The scene was drawn smaller than the window: filtered taps scale it up.
-#ifdef ABERRATION
-    vec2 shift = away * edge * uAberration;
-    vec3 c = vec3(texture(uScene, vUv - shift).r, texture(uScene, vUv).g, texture(uScene, vUv + shift).b);
-#else
-    vec3 c = texture(uScene, vUv).rgb;
-#endif
-#else
-    // The scene has this target's size: whole texels, no filtering, which software GL reads far
+    // The composite has the scene's size: whole texels, no filtering, which software GL reads far
     // faster than filtered taps.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
 #ifdef ABERRATION
@@ -100,7 +90,6 @@ void main() {
                   texelFetch(uScene, clamp(pixel + shift, ivec2(0), last), 0).b);
 #else
     vec3 c = texelFetch(uScene, pixel, 0).rgb;
-#endif
 #endif
 #ifdef MOTION_BLUR
     // The car and the road just ahead of it sit below the middle: the streaks reach less far there.

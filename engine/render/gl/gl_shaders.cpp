@@ -2,8 +2,12 @@
 
 namespace engine::shaders {
 
-// Light and fog are worked out per vertex: the meshes are low in polygons and flat-faced, so it
-// looks the same as per pixel and leaves the CPU rasteriser little to do for each pixel.
+// Light, colour and fog are worked out per vertex: the meshes are low in polygons and flat-faced, so
+// it looks the same as per pixel, and the CPU rasteriser is left a product and a sum per pixel over
+// few inputs (every input it interpolates costs on every pixel). The fragment's colour is
+// texture × vFront + vAdd: the fog's share is taken off the lit colour and the emission, and the fog's
+// colour added. DOUBLE_SIDED (lit surfaces drawn from both sides) keeps a back colour lit by the
+// flipped normal.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,12 +28,17 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+uniform float uFogToBlack;  // additive surfaces fade out instead of toward the fog's colour
 
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLightFront;
-out vec3 vLightBack;  // for the back faces of double-sided surfaces
-out float vFog;
+out vec4 vFront;  // colour × light × the share the fog leaves; alpha
+#ifdef DOUBLE_SIDED
+out vec3 vBack;   // the same for the back faces
+#endif
+out vec3 vAdd;    // emission and fog
 
 vec3 LightFor(vec3 n) {
     float diffuse = max(dot(n, -uSunDirection), 0.0);
@@ -39,6 +48,9 @@ vec3 LightFor(vec3 n) {
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    vec4 base = uColor * mix(vec4(1.0), aColor, uVertexColors) * aTint;
+    float fog = uFog.z * clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    float keep = 1.0 - fog;
 #ifdef LIT
     // The cofactors of the model's 3x3 part: the inverse transpose up to scale, without an inverse.
     mat3 m = mat3(model);
@@ -46,42 +58,41 @@ void main() {
     vec3 n = cofactors * aNormal * sign(dot(m[0], cofactors[0]));
     float length2 = dot(n, n);
     n = length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
-    vLightFront = LightFor(n);
-    vLightBack = LightFor(-n);
-#else
-    vLightFront = vec3(1.0);
-    vLightBack = vec3(1.0);
+    vFront = vec4(base.rgb * LightFor(n) * keep, base.a);
+#ifdef DOUBLE_SIDED
+    vBack = base.rgb * LightFor(-n) * keep;
 #endif
-    vFog = uFog.z * clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+#else
+    vFront = vec4(base.rgb * keep, base.a);
+#endif
+    vAdd = uEmission * keep + uFogColor * ((1.0 - uFogToBlack) * fog);
     vUv = aUv * uTextureScale;
-    vColor = mix(vec4(1.0), aColor, uVertexColors) * aTint;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLightFront;
-in vec3 vLightBack;
-in float vFog;
+in vec4 vFront;
+#ifdef DOUBLE_SIDED
+in vec3 vBack;
+#endif
+in vec3 vAdd;
 
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform vec3 uFogColor;
-uniform float uFogToBlack;  // additive surfaces fade out instead of toward the fog's colour
 
 out vec4 fragColor;
 
 void main() {
-    vec4 base = uColor * vColor;
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
+#ifdef DOUBLE_SIDED
+    vec4 c = gl_FrontFacing ? vFront : vec4(vBack, vFront.a);
+#else
+    vec4 c = vFront;
 #endif
-    vec3 rgb = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack) + uEmission;
-    rgb = mix(rgb, uFogColor * (1.0 - uFogToBlack), vFog);
-    fragColor = vec4(rgb, base.a);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    fragColor = vec4(c.rgb + vAdd, c.a);
 }
 )";
 

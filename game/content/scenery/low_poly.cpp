@@ -45,8 +45,25 @@ void LowPoly::Triangle(Vec3 a, Vec3 b, Vec3 c, Color color, Vec3 inside) {
 }
 
 void LowPoly::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, Vec3 inside) {
-    Triangle(a, b, c, color, inside);
-    Triangle(a, c, d, color, inside);
+    // Four vertices for the two triangles, a third fewer to keep and to shade every frame (the
+    // barriers alone are over ten thousand faces). A face that bends a little, as the blocks do along
+    // a banked curve, takes the mean of its two halves' normals.
+    Vec3 face = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+    const float area = glm::length(face);
+    if (area <= 1e-10f) return;
+    if (glm::dot(face, (a + b + c + d) * 0.25f - inside) < 0.0f) {
+        std::swap(b, d);
+        face = -face;
+    }
+    const Vec3 normal = face / area;
+    const auto first = static_cast<uint32_t>(mesh_.positions.size());
+    for (const Vec3& p : {a, b, c, d}) {
+        mesh_.positions.push_back(p);
+        mesh_.normals.push_back(normal);
+        mesh_.uvs.emplace_back(p.x, p.z);
+        mesh_.colors.push_back(color);
+    }
+    mesh_.indices.insert(mesh_.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void LowPoly::Frustum(Vec3 base, float bottom, float top, float height, int segments, Color color, float turn) {

@@ -1,6 +1,7 @@
 #pragma once
-// LowPoly: a builder of flat-shaded, vertex-coloured solids for scenery and props. Every face has its
-// own vertices and the normal of its plane, so that the facets read under the sun; the colour of a face
+// LowPoly: a builder of flat-shaded, vertex-coloured solids for scenery and props. Every face (a
+// triangle, or a four-sided face as two triangles on four vertices) has its own vertices and the
+// normal of its plane, so that the facets read under the sun; the colour of a face
 // goes to its vertices, so that a whole prop of many colours draws with one material.
 #include <cstdint>
 #include <memory>

@@ -70,6 +70,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, Faces,
                                          FaceCase{"MirroredBack", 180, false, false, true}),
                          [](const testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.label); });
 
+struct DoubleSidedLightCase {
+    const char* label;
+    float turnDegrees;  // 180 shows the quad's back to the camera
+    float sunAlongZ;    // +1: the light travels away from the camera, onto the side facing it
+    float expected;     // 0.9 × (ambient 0.2 + the sun's 0.8 when it falls on the face seen)
+};
+
+class DoubleSidedLight : public GlSceneTest, public testing::WithParamInterface<DoubleSidedLightCase> {};
+
+TEST_P(DoubleSidedLight, EachSideOfALitDoubleSidedSurfaceTakesTheLightOnItsOwnSide) {
+    const DoubleSidedLightCase& c = GetParam();
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeLighting({0, 0, c.sunAlongZ});
+    engine::MaterialRef material = MakeMaterial(Color{0.9f, 0.9f, 0.9f, 1});
+    material->doubleSided = true;
+    MakeRenderer(QuadFacingMinusZ(), material, Vec3(0), engine::Quaternion::Euler(0, c.turnDegrees, 0));
+    DrawFrame();
+    const Rgb centre = At(kSize / 2, kSize / 2);
+    EXPECT_TRUE(Near(centre, ToRgb(Color{c.expected, c.expected, c.expected, 1}), 4)) << centre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleSidedLight,
+                         testing::Values(DoubleSidedLightCase{"FrontInTheSun", 0, 1, 0.9f},
+                                         DoubleSidedLightCase{"FrontInShade", 0, -1, 0.18f},
+                                         DoubleSidedLightCase{"BackInTheSun", 180, 1, 0.9f},
+                                         DoubleSidedLightCase{"BackInShade", 180, -1, 0.18f}),
+                         [](const testing::TestParamInfo<DoubleSidedLightCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
 TEST_F(GlSceneTest, APrimitiveBoxShowsItsOutsideAndHidesItsInside) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     engine::MeshRenderer& box =

@@ -265,4 +265,56 @@ TEST_F(PostProcessTest, TheSpeedLookKeepsTheMiddleOfTheRoadAsItWas) {
     EXPECT_LT(look.At(1, 1).Sum(), direct.At(1, 1).Sum());
 }
 
+TEST_F(PostProcessTest, AScaledSceneHasItsEffectsAtItsOwnSizeAndOneFilteredCopyFillsTheWindow) {
+    struct Case {
+        const char* name;
+        PostProcessProfile profile;
+        int targets;  // made on the first frame
+        int passes;
+    };
+    PostProcessProfile speed;
+    speed.vignette = 0.35f;
+    speed.chromaticAberration = 0.4f;
+    speed.motionBlur = 0.5f;
+    PostProcessProfile faintTint;
+    faintTint.tint = Color(0.999f, 0.999f, 0.999f, 1);
+    const Case cases[] = {
+        {"no effect: the scene is copied up", PostProcessProfile{}, 1, 1},
+        {"a grade: composite, then the copy", faintTint, 2, 2},
+        {"the speed look: motion blur, composite, copy", speed, 3, 3},
+    };
+    Pattern();
+    const Picture direct = Read();
+    for (const Case& c : cases) {
+        GlPostProcess scaled;
+        scaled.SetSceneScale(0.5f);
+        counters.Reset();
+        ASSERT_TRUE(scaled.Begin(c.profile, width_, height_, counters)) << c.name;
+        EXPECT_EQ(scaled.sceneTarget().width(), width_ / 2) << c.name;
+        Pattern();
+        scaled.End(FrameView{}, counters);
+        EXPECT_EQ(counters.buffersCreated, c.targets) << c.name;
+        EXPECT_EQ(scaled.lastPasses(), c.passes) << c.name;
+        counters.Reset();
+        scaled.Begin(c.profile, width_, height_, counters);
+        Pattern();
+        scaled.End(FrameView{}, counters);
+        EXPECT_EQ(counters.buffersCreated, 0) << c.name;
+        GLint bound = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << c.name;
+        const Picture picture = Read();
+        // The bars fill the whole window where they stand at full size: the inner halves of the two
+        // middle ones, below the white stripe, where neither the vignette nor the streaks reach.
+        for (const int x : {width_ * 5 / 16, width_ * 11 / 16}) {
+            const int y = height_ * 3 / 8;
+            const Rgba a = picture.At(x, y);
+            const Rgba b = direct.At(x, y);
+            EXPECT_NEAR(a.r, b.r, 4) << c.name << " at " << x;
+            EXPECT_NEAR(a.g, b.g, 4) << c.name << " at " << x;
+            EXPECT_NEAR(a.b, b.b, 4) << c.name << " at " << x;
+        }
+    }
+}
+
 }  // namespace
