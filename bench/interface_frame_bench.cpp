@@ -13,20 +13,11 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/autopilot.h"
-#include "engine/assets/assets.h"
+#include "race_in_window.h"
 #include "engine/core/application.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene_manager.h"
 #include "engine/platform/frame_stats.h"
-#include "engine/platform/sdl_window_platform.h"
-#include "engine/prefs/preference_store.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_ui_pass.h"
-#include "game/content/content.h"
-#include "game/core/game_classes_references.h"
 
 namespace {
 
@@ -38,34 +29,11 @@ double MsSince(Clock::time_point start) {
 
 void InterfaceOverRace(benchmark::State& state) {
     constexpr int kWidth = 540, kHeight = 960;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("LP_NUM_THREADS", "2", 1);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Random::InitState(7);
-    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
-    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     {
-        engine::WindowPlatformSettings settings;
-        settings.window.width = kWidth;
-        settings.window.height = kHeight;
-        settings.virtualFrameTime = 1.0 / 60.0;
-        std::unique_ptr<engine::SdlWindowPlatform> platform;
-        try {
-            platform = std::make_unique<engine::SdlWindowPlatform>(settings);
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        engine::SdlWindowPlatform& window = *platform;
-        engine::Application app(std::move(platform));
-        game::content::RegisterAll();
-        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
-        app::Autopilot autopilot(app::AutopilotMode::Racing);
-        app.AddHook(engine::FramePhase::AfterLateUpdate, [&] { autopilot.Tick(); }, "bench.autopilot");
-        for (int frame = 0; frame < 600 && !GameClassesReferences::Instance; ++frame) app.RunFrame();
-        app.RunFrames(120);
-        engine::GlRenderer& renderer = *window.renderer();
+        bench_support::RaceInWindow race(state, kWidth, kHeight, 2);
+        if (!race.ready()) return;
+        engine::Application& app = race.app();
+        engine::GlRenderer& renderer = race.renderer();
 
         std::vector<double> withMs, withoutMs, uiMs;
         withMs.reserve(1024);
@@ -119,8 +87,6 @@ void InterfaceOverRace(benchmark::State& state) {
         state.counters["texture_uploads_per_frame"] = double(uploads) / n;
         state.counters["allocs_per_frame"] = double(interfaceAllocations) / n;
     }
-    engine::Assets::Install(nullptr);
-    engine::Prefs::Uninstall();
 }
 BENCHMARK(InterfaceOverRace)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -16,19 +16,10 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/autopilot.h"
-#include "engine/assets/assets.h"
+#include "race_in_window.h"
 #include "engine/core/application.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene_manager.h"
 #include "engine/platform/frame_stats.h"
-#include "engine/platform/sdl_window_platform.h"
-#include "engine/prefs/preference_store.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "game/content/content.h"
-#include "game/core/game_classes_references.h"
 
 namespace {
 
@@ -49,36 +40,11 @@ double ProcessCpuMs() {
 void RaceFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    // The same race every run, so that runs compare.
-    engine::Random::InitState(7);
-    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
-    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     {
-        engine::WindowPlatformSettings settings;
-        settings.window.width = width;
-        settings.window.height = width * 16 / 9;
-        settings.virtualFrameTime = 1.0 / 60.0;
-        std::unique_ptr<engine::SdlWindowPlatform> platform;
-        try {
-            platform = std::make_unique<engine::SdlWindowPlatform>(settings);
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        engine::SdlWindowPlatform& window = *platform;
-        engine::Application app(std::move(platform));
-        game::content::RegisterAll();
-        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
-        app::Autopilot autopilot(app::AutopilotMode::Racing);
-        app.AddHook(engine::FramePhase::AfterLateUpdate, [&] { autopilot.Tick(); }, "bench.autopilot");
-        for (int frame = 0; frame < 600 && !GameClassesReferences::Instance; ++frame) app.RunFrame();
-        // The first seconds of the race bring every cache, pool and list to its size.
-        app.RunFrames(120);
-        engine::GlRenderer& renderer = *window.renderer();
+        bench_support::RaceInWindow race(state, width, width * 16 / 9, threads);
+        if (!race.ready()) return;
+        engine::Application& app = race.app();
+        engine::GlRenderer& renderer = race.renderer();
 
         std::vector<double> frameMs;
         frameMs.reserve(4096);
@@ -150,8 +116,6 @@ void RaceFrame(benchmark::State& state) {
         state.counters["renderer_allocs_per_frame"] =
             double(bench_support::AllocationCount() - before) / kRendererFrames;
     }
-    engine::Assets::Install(nullptr);
-    engine::Prefs::Uninstall();
 }
 BENCHMARK(RaceFrame)->Args({540, 2})->Args({720, 4})->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
