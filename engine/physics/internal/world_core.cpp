@@ -48,11 +48,33 @@ WorldCore::WorldCore() : filter_(*this) {
                                              &capsuleMesh_);
     dispatcher_->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                                              &meshCapsule_);
+    // Every body is a compound, most of them of one collider.
+    compoundBoth_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundBoth_);
+    compoundFirst_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    compoundSecond_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+        if (other == COMPOUND_SHAPE_PROXYTYPE) continue;
+        // Bullet's compound algorithm serves a compound against any other shape; a pair it leaves to
+        // something else keeps that.
+        if (configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other) == compoundFirst_.general) {
+            dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &compoundFirst_);
+        }
+        if (configuration_->getCollisionAlgorithmCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE) == compoundSecond_.general) {
+            dispatcher_->registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &compoundSecond_);
+        }
+    }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // The solver stops iterating once an iteration changes the impulses by next to nothing: a car
+    // resting on the road, its turning locked, is solved in two or three of the ten.
+    world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-9f;
     // Static objects are refreshed when they move; the rest are active and refreshed every step.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);

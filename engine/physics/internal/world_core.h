@@ -17,6 +17,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/mesh_shape_cache.h"
 #include "engine/physics/internal/overlap_filter.h"
+#include "engine/physics/internal/single_child_compound_algorithm.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -98,6 +99,9 @@ private:
     // These outlive the dispatcher that uses them.
     CapsuleMeshAlgorithm::CreateFunc capsuleMesh_;
     CapsuleMeshAlgorithm::CreateFunc meshCapsule_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundFirst_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundSecond_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundBoth_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
