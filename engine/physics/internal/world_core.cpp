@@ -87,6 +87,7 @@ WorldCore::WorldCore() : filter_(*this) {
     pendingColliders_.reserve(256);
     flushBodies_.reserve(64);
     flushColliders_.reserve(256);
+    movedBounds_.reserve(64);
 }
 
 WorldCore::~WorldCore() {
@@ -226,6 +227,23 @@ void WorldCore::ReshapeCollider(ColliderCore& collider) {
     } else {
         ReplaceCollider(collider);
     }
+}
+
+void WorldCore::BoundsMoved(BodyCore& body) {
+    if (body.boundsMoved || !body.inWorld) return;
+    body.boundsMoved = true;
+    movedBounds_.emplace_back(&body.owner);
+}
+
+void WorldCore::RefreshMovedBounds() {
+    for (const Ref<Rigidbody>& ref : movedBounds_) {
+        Rigidbody* rb = ref.Get();
+        if (!rb) continue;
+        BodyCore& body = rb->core();
+        if (body.boundsMoved && body.inWorld && body.world == this) world_->updateSingleAabb(body.body.get());
+        body.boundsMoved = false;
+    }
+    movedBounds_.clear();
 }
 
 // --- Taking apart -------------------------------------------------------------------------------------

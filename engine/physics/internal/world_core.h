@@ -55,6 +55,9 @@ public:
     void DropBody(BodyCore& body);
     void DropCollider(ColliderCore& collider);
 
+    // A body teleported by code: its box in the broadphase follows before the next query, or with the
+    // step, which brings every body's box up to date anyway.
+    void BoundsMoved(BodyCore& body);
     // Builds everything enabled or changed since the last flush.
     void Flush();
     void Step(float dt);
@@ -88,6 +91,7 @@ private:
     void RemoveBodyFromWorld(BodyCore& body, bool report);
     static BodyCore* FindBody(const ColliderCore& collider);
 
+    void RefreshMovedBounds();
     void BeforeStep(float dt);
     void FollowTransform(BodyCore& body);
     void UpdateChildren(BodyCore& body);
@@ -119,6 +123,7 @@ private:
     std::vector<Ref<Collider>> pendingColliders_;
     std::vector<Ref<Rigidbody>> flushBodies_;
     std::vector<Ref<Collider>> flushColliders_;
+    std::vector<Ref<Rigidbody>> movedBounds_;
     std::array<uint32_t, 32> layerMasks_;
     uint32_t nextSerial_ = 0;
     uint64_t builds_ = 0;
