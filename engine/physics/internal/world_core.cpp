@@ -68,6 +68,9 @@ WorldCore::WorldCore() : filter_(*this) {
         }
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving body's box in the broadphase reaches half its size ahead in the direction it moves, so a
+    // car at race speed re-files its box every few steps instead of every step.
+    broadphase_->m_prediction = 0.5f;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
