@@ -43,6 +43,8 @@ WorldCore::WorldCore() : filter_(*this) {
         configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
     capsuleMesh_.general = general;
     meshCapsule_.general = general;
+    capsuleMesh_.lists = &leafLists_;
+    meshCapsule_.lists = &leafLists_;
     meshCapsule_.m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                                              &capsuleMesh_);

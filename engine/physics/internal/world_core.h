@@ -101,6 +101,7 @@ private:
     void AfterStep();
 
     // These outlive the dispatcher that uses them.
+    LeafLists leafLists_;
     CapsuleMeshAlgorithm::CreateFunc capsuleMesh_;
     CapsuleMeshAlgorithm::CreateFunc meshCapsule_;
     SingleChildCompoundAlgorithm::CreateFunc compoundFirst_;
