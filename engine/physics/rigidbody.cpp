@@ -82,7 +82,7 @@ void Rigidbody::SetPosition(const Vec3& position) {
     if (!core_->Ready()) return;
     core_->Teleport(position, core_->ObjectRotation());
     core_->RememberTransform();
-    core_->world->world().updateSingleAabb(core_->body.get());
+    core_->world->BoundsMoved(*core_);
 }
 
 void Rigidbody::SetRotation(const Quat& rotation) {
@@ -92,7 +92,7 @@ void Rigidbody::SetRotation(const Quat& rotation) {
     if (!core_->Ready()) return;
     core_->Teleport(core_->ObjectPosition(), q);
     core_->RememberTransform();
-    core_->world->world().updateSingleAabb(core_->body.get());
+    core_->world->BoundsMoved(*core_);
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {

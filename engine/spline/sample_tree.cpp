@@ -81,21 +81,42 @@ void SampleTree::Build(const std::vector<Vec3>& positions) {
 int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start) const {
     const int count = static_cast<int>(positions.size());
     if (start < 0 || start >= count || static_cast<int>(clearance_.size()) != count) return -1;
-    int centre = start;
-    for (int round = 0; round < kLocalRounds; ++round) {
-        const int from = std::max(centre - kLocalReach, 0);
-        const int to = std::min(centre + kLocalReach, count - 1);
-        int best = from;
-        float bestDistance = SqrDistance(query, positions[static_cast<size_t>(from)]);
-        for (int i = from + 1; i <= to; ++i) {
+    // The first, lowest nearest position of `first..last`, or `bestSoFar` when it is as near; `lower` says
+    // the range lies below the best so far, so that a tie goes to the range, as a scan from below finds it.
+    auto scan = [&](int first, int last, bool lower, int& best, float& bestDistance) {
+        for (int i = first; i <= last; ++i) {
             const float d = SqrDistance(query, positions[static_cast<size_t>(i)]);
-            if (d < bestDistance) {
+            if (d < bestDistance || (lower && d == bestDistance && i < best)) {
                 best = i;
                 bestDistance = d;
             }
         }
+    };
+    int centre = start;
+    int scannedFrom = 0;
+    int scannedTo = -1;
+    float centreDistance = 0.0f;
+    for (int round = 0; round < kLocalRounds; ++round) {
+        const int from = std::max(centre - kLocalReach, 0);
+        const int to = std::min(centre + kLocalReach, count - 1);
+        int best = from;
+        float bestDistance = 0.0f;
+        if (scannedTo < scannedFrom) {
+            bestDistance = SqrDistance(query, positions[static_cast<size_t>(from)]);
+            scan(from + 1, to, false, best, bestDistance);
+        } else {
+            // The centre is the first nearest of the window scanned before, which holds the overlap of
+            // the two windows: only the positions new to this window are compared with it.
+            best = centre;
+            bestDistance = centreDistance;
+            if (from < scannedFrom) scan(from, scannedFrom - 1, true, best, bestDistance);
+            if (to > scannedTo) scan(scannedTo + 1, to, false, best, bestDistance);
+        }
+        scannedFrom = from;
+        scannedTo = to;
         if (best != centre) {
             centre = best;
+            centreDistance = bestDistance;
             continue;
         }
         // Every position within reach of `best` was compared above. One farther away, at j, is at least

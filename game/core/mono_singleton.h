@@ -27,6 +27,16 @@ public:
         }
         return m_Instance.Get();
     }
+    // The instance if one exists, without making one: for parts that can do without it.
+    static T* Existing() {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_Instance || m_ShuttingDown) {
+            T* found = engine::FindObjectOfType<T>();
+            if (!found) return nullptr;
+            m_Instance = found;
+        }
+        return m_Instance.Get();
+    }
     // Whether the lookup searches again on every call (after a quit or a destruction of the kind).
     static bool ShuttingDown() { return m_ShuttingDown; }
 

@@ -13,6 +13,8 @@ public:
     bool goBackOnDisable = false;
     // Set when the application quits, so that the deactivations of the shutdown return nothing.
     bool isApplicationQuitting = false;
+    // On the pool's list of moved copies, until the level-end reset brings the copy back.
+    bool listedAsMoved = false;
 
     PoolID PoolId() const { return poolId; }
     void SetPoolId(PoolID id) { poolId = id; }

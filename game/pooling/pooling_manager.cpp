@@ -35,7 +35,7 @@ PoolElement& ElementOf(engine::GameObject& copy) {
 
 engine::Transform& PoolingManager::RestingParent() const { return poolParent.Checked().transform(); }
 
-std::deque<engine::Ref<engine::GameObject>>& PoolingManager::QueueOf(PoolID poolId) {
+Pool::PoolQueue& PoolingManager::QueueOf(PoolID poolId) {
     auto found = objectPools.find(poolId);
     if (found == objectPools.end()) {
         throw engine::KeyError(fmt::format("no pool queue for kind {}", PoolIdName(poolId)));
@@ -51,17 +51,19 @@ void PoolingManager::Initialize() {
         const auto id = static_cast<PoolID>(k);
         auto [queue, added] = objectPools.try_emplace(id);
         if (!added) throw engine::KeyError(fmt::format("pool kind {} is already present", k));
-        for (int32_t i = 0; i < kind.objectCount; ++i) {
+        const size_t count = static_cast<size_t>(std::max(0, kind.objectCount));
+        queue->second.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
             engine::GameObject& copy = engine::Instantiate(kind.objectTemplate, &parent);
             copy.SetActive(false);
             ElementOf(copy).Initialize(kind.goBackOnDisable, id);
             queue->second.emplace_back(&copy);
         }
+        Stock& stock = stock_[id];
+        stock.made += count;
+        stock.bootCount = count;
     }
-    // Room for every pre-made copy to be moved in a level, so that handing them out allocates nothing.
-    size_t made = 0;
-    for (const Pool::PoolObject& kind : poolingData->poolObjects) made += static_cast<size_t>(std::max(0, kind.objectCount));
-    parentsChangedPoolObjects.reserve(made);
+    ReserveRoom();
     Events::EventManager& events = MainManager::Instance()->EventManager();
     using Cb = Events::EventManager::SimpleCallback;
     events.Register(EventTypes::LevelRestart, Cb(this, &PoolingManager::ResetPool), false);
@@ -79,19 +81,10 @@ engine::GameObject* PoolingManager::TakeOrCreate(PoolID poolId, const engine::Ve
         copy->transform().SetPositionAndRotation(position, rotation);
         return copy;
     }
-    const std::string_view name = PoolIdName(poolId);
-    const Pool::PoolObject* kind = nullptr;
-    if (poolingData) {
-        for (const Pool::PoolObject& entry : poolingData->poolObjects) {
-            if (entry.poolName == name) {
-                kind = &entry;
-                break;
-            }
-        }
-    }
+    const Pool::PoolObject* kind = KindOf(poolId);
     if (!kind) {
-        throw engine::KeyError(fmt::format("no pool entry named '{}' to make a copy of kind {}", name,
-                                           static_cast<int32_t>(poolId)));
+        throw engine::KeyError(fmt::format("no pool entry named '{}' to make a copy of kind {}",
+                                           PoolIdName(poolId), static_cast<int32_t>(poolId)));
     }
     if (!kind->objectTemplate) return nullptr;
     // Kinds' templates are registered under their pool names.
@@ -99,7 +92,61 @@ engine::GameObject* PoolingManager::TakeOrCreate(PoolID poolId, const engine::Ve
         engine::Instantiate(engine::Templates::Get(kind->poolName), position, rotation);
     copy.transform().SetParent(&RestingParent(), true);
     ElementOf(copy).Initialize(kind->goBackOnDisable, poolId);
+    ++stock_[poolId].made;
     return &copy;
+}
+
+const Pool::PoolObject* PoolingManager::KindOf(PoolID poolId) const {
+    if (!poolingData) return nullptr;
+    const std::string_view name = PoolIdName(poolId);
+    for (const Pool::PoolObject& entry : poolingData->poolObjects) {
+        if (entry.poolName == name) return &entry;
+    }
+    return nullptr;
+}
+
+void PoolingManager::MakeUpTo(PoolID poolId, size_t total) {
+    const Pool::PoolObject* kind = KindOf(poolId);
+    if (!kind || !kind->objectTemplate) return;
+    Pool::PoolQueue& queue = QueueOf(poolId);
+    Stock& stock = stock_[poolId];
+    if (stock.made >= total) return;
+    queue.reserve(queue.size() + (total - stock.made));
+    engine::Transform& parent = RestingParent();
+    while (stock.made < total) {
+        engine::GameObject& copy = engine::Instantiate(kind->objectTemplate, &parent);
+        copy.SetActive(false);
+        ElementOf(copy).Initialize(kind->goBackOnDisable, poolId);
+        queue.emplace_back(&copy);
+        ++stock.made;
+    }
+}
+
+void PoolingManager::ReserveRoom() {
+    size_t made = 0;
+    for (auto& [id, stock] : stock_) {
+        made += stock.made;
+        // Every copy of the kind may rest at once.
+        if (auto found = objectPools.find(id); found != objectPools.end()) found->second.reserve(stock.made);
+    }
+    // Room for every copy to be moved in a level.
+    parentsChangedPoolObjects.reserve(made);
+}
+
+void PoolingManager::Claim(PoolID poolId, size_t copies) {
+    if (copies == 0 || objectPools.find(poolId) == objectPools.end()) return;
+    const Pool::PoolObject* kind = KindOf(poolId);
+    if (!kind || !kind->objectTemplate) return;
+    Stock& stock = stock_[poolId];
+    stock.claimed += copies;
+    MakeUpTo(poolId, stock.bootCount + stock.claimed);
+    ReserveRoom();
+}
+
+void PoolingManager::Release(PoolID poolId, size_t copies) {
+    auto found = stock_.find(poolId);
+    if (found == stock_.end()) return;
+    found->second.claimed -= std::min(copies, found->second.claimed);
 }
 
 engine::GameObject* PoolingManager::GetObjectById(PoolID poolId, const engine::Vec3& position,
@@ -172,13 +219,19 @@ void PoolingManager::GoBackToPool(PoolID poolId, engine::GameObject& objectToAdd
 }
 
 void PoolingManager::PoolElementParentChanged(PoolElement& parentChangedObject) {
+    // A copy handed out again and again is listed once until the reset brings it back.
+    if (parentChangedObject.listedAsMoved) return;
+    parentChangedObject.listedAsMoved = true;
     parentsChangedPoolObjects.emplace_back(&parentChangedObject);
 }
 
 void PoolingManager::ResetPool(Events::EventArgs*) {
     engine::Transform& parent = RestingParent();
     for (const auto& moved : parentsChangedPoolObjects) {
-        if (PoolElement* element = moved.Get()) element->transform().SetParent(&parent, true);
+        if (PoolElement* element = moved.Get()) {
+            element->listedAsMoved = false;
+            element->transform().SetParent(&parent, true);
+        }
     }
     parentsChangedPoolObjects.clear();
     for (PoolElement* element : parent.gameObject().GetComponentsInChildren<PoolElement>(false)) {
@@ -196,6 +249,11 @@ engine::GameObject* PoolingManager::GetTestObject() { return GetObjectById(testP
 size_t PoolingManager::QueuedCount(PoolID poolId) const {
     auto found = objectPools.find(poolId);
     return found == objectPools.end() ? 0 : found->second.size();
+}
+
+size_t PoolingManager::MadeCount(PoolID poolId) const {
+    auto found = stock_.find(poolId);
+    return found == stock_.end() ? 0 : found->second.made;
 }
 
 }  // namespace Vorn::Managers

@@ -4,7 +4,9 @@
 // resting copy of its kind and creates one only when the kind has run dry; nothing is ever destroyed
 // by the pool and a queue has no upper bound. Copies moved under level objects are brought back under
 // the resting parent when a level ends or restarts, before the level scene that holds them goes.
-#include <deque>
+// Users that know at load how many copies they may hold at once claim them (`Claim`), so that the copies
+// are made then, not in the middle of a race.
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/core/math/types.h"
 #include "engine/core/ref.h"
 #include "game/pooling/pool_ids.h"
+#include "game/pooling/pool_queue.h"
 
 namespace engine {
 class Transform;
@@ -24,6 +27,7 @@ class EventArgs;
 
 namespace Vorn::Managers::Pool {
 class PoolElement;
+class PoolObject;
 class ScriptablePooling;
 }  // namespace Vorn::Managers::Pool
 
@@ -37,7 +41,7 @@ public:
     PoolID testPoolId = PoolID::Currency;
 
     std::vector<engine::Ref<Pool::PoolElement>> parentsChangedPoolObjects;
-    std::map<PoolID, std::deque<engine::Ref<engine::GameObject>>> objectPools;
+    std::map<PoolID, Pool::PoolQueue> objectPools;
 
     // Makes every kind's boot copies and listens for level end and restart. A second call fails with
     // a KeyError at the first kind, before anything is made or registered.
@@ -78,12 +82,34 @@ public:
 
     // The resting copies of a kind (empty for a kind without a queue).
     size_t QueuedCount(PoolID poolId) const;
+    // Every copy of a kind made so far, resting or handed out.
+    size_t MadeCount(PoolID poolId) const;
+
+    // A user that may hold up to `copies` copies of a kind at once claims them while it loads: the pool
+    // makes resting copies until the kind has its boot count plus every claim, and keeps room for all
+    // of them in its queue and its moved list, so that handing them out and taking them back allocates
+    // nothing. `Release` gives a claim back when its user goes; copies already made stay. Kinds without
+    // a queue (before Initialize) or without a template take no claim.
+    void Claim(PoolID poolId, size_t copies);
+    void Release(PoolID poolId, size_t copies);
 
 private:
     engine::GameObject* TakeOrCreate(PoolID poolId, const engine::Vec3& position,
                                      const engine::Quat& rotation);
-    std::deque<engine::Ref<engine::GameObject>>& QueueOf(PoolID poolId);
+    Pool::PoolQueue& QueueOf(PoolID poolId);
     engine::Transform& RestingParent() const;
+    // The table entry of a kind, by its name; nullptr when no entry carries it.
+    const Pool::PoolObject* KindOf(PoolID poolId) const;
+    // Makes resting copies of the kind until `total` exist.
+    void MakeUpTo(PoolID poolId, size_t total);
+    void ReserveRoom();
+
+    struct Stock {
+        size_t made = 0;     // copies made by this pool, never destroyed
+        size_t bootCount = 0;
+        size_t claimed = 0;
+    };
+    std::map<PoolID, Stock> stock_;
 };
 
 }  // namespace Vorn::Managers

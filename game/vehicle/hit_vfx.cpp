@@ -26,6 +26,11 @@ constexpr float kEffectScale = 0.5f;
 // Room kept from the start for the contacts of a crowded pack, and their points.
 constexpr size_t kExpectedContacts = 8;
 constexpr size_t kExpectedPoints = 16;
+// Effects one car may hold at once: its contacts' and those released within the last second. Each car
+// claims them from the pool as it loads, so that a field of any size finds them made.
+constexpr size_t kClaimedEffects = 3;
+// Released effects waiting for their second; contacts in a pack begin and end often.
+constexpr size_t kExpectedReleases = 32;
 // The tag of the player's car.
 constexpr const char* kPlayerTag = "Player";
 // First contact points closer than this (squared) are the same point.
@@ -129,21 +134,38 @@ void HitVfx::UpdateHitDataList(const engine::Collision& collision) {
         }
     }
 
+    // The entry takes the kept points; the list kept for the next report is a spare one, so that
+    // contacts beginning and ending all race long allocate nothing once the spares exist.
+    auto takeKeptPoints = [this] {
+        std::vector<engine::ContactPoint> points;
+        if (!spareLists.empty()) {
+            points = std::move(spareLists.back());
+            spareLists.pop_back();
+        }
+        std::swap(points, keptPoints);
+        keptPoints.clear();
+        return points;
+    };
+
+    // A contact that comes back while its last effect still fades takes that effect up again: cars
+    // rubbing in a pack touch and part many times a second, and a new effect each time would hold a
+    // second's worth of them.
+    for (size_t i = 0; i < releases.size(); ++i) {
+        if (releases[i].target != collision.collider || !releases[i].root) continue;
+        std::shared_ptr<ParticleSystems> systems = std::move(releases[i].systems);
+        releases.erase(releases.begin() + static_cast<std::ptrdiff_t>(i));
+        HitData entry(collision.collider, takeKeptPoints(), std::move(systems));
+        entry.SetEmission(true);
+        hitDatas.push_back(std::move(entry));
+        return;
+    }
+
     Vorn::Managers::PoolingManager* pool = Vorn::Managers::MainManager::Instance()->PoolingManager();
     if (!pool) throw engine::NullReferenceError("the registry has no pooling manager");
     engine::GameObject* copy = pool->GetObjectById(sparkleFX);
     if (!copy) return;
     std::shared_ptr<ParticleSystems> systems = SystemsOf(*copy);
-    // The entry takes the kept points; the list kept for the next report is a spare one, so that
-    // contacts beginning and ending all race long allocate nothing once the spares exist.
-    std::vector<engine::ContactPoint> points;
-    if (!spareLists.empty()) {
-        points = std::move(spareLists.back());
-        spareLists.pop_back();
-    }
-    std::swap(points, keptPoints);
-    keptPoints.clear();
-    HitData entry(collision.collider, std::move(points), std::move(systems));
+    HitData entry(collision.collider, takeKeptPoints(), std::move(systems));
     entry.SetEmission(true);
     engine::Transform& root = entry.Root()->transform();
     root.SetParent(&transform(), true);
@@ -182,7 +204,7 @@ void HitVfx::RemoveHitDataList(const engine::Collision& collision) {
             continue;
         }
         entry.SetEmission(false);
-        releases.push_back({entry.Root(), engine::Time::time() + kReleaseSeconds});
+        releases.push_back({entry.Root(), entry.hitTarget, entry.SparkleFX(), engine::Time::time() + kReleaseSeconds});
         std::vector<engine::ContactPoint> points;
         entry.SwapContactPoints(points);
         points.clear();
@@ -203,10 +225,21 @@ void HitVfx::Awake() {
     spareLists.reserve(kExpectedContacts);
     // Made at load so that the contacts of the race find their point lists ready.
     for (size_t i = 0; i < kExpectedContacts; ++i) spareLists.emplace_back().reserve(kExpectedPoints);
-    releases.reserve(kExpectedContacts);
+    releases.reserve(kExpectedReleases);
     keptPoints.reserve(kExpectedPoints);
     // The sparks ride on the car while a contact lasts, and a little longer.
     gameObject().ReserveChildren(kExpectedContacts * 2);
+    if (Vorn::Managers::MainManager* registry = Vorn::Managers::MainManager::Existing()) {
+        if (Vorn::Managers::PoolingManager* pool = registry->PoolingManager()) {
+            pool->Claim(sparkleFX, kClaimedEffects);
+            claimed = {pool, sparkleFX};
+        }
+    }
+}
+
+void HitVfx::OnDestroy() {
+    if (Vorn::Managers::PoolingManager* pool = claimed.pool.Get()) pool->Release(claimed.kind, kClaimedEffects);
+    claimed = {};
 }
 
 void HitVfx::OnDisable() {
@@ -223,7 +256,16 @@ void HitVfx::Update() {
         }
         engine::Ref<engine::GameObject> root = releases[i].root;
         releases.erase(releases.begin() + static_cast<std::ptrdiff_t>(i));
-        if (engine::GameObject* object = root.Get()) object->SetActive(false);
+        engine::GameObject* object = root.Get();
+        if (!object) continue;
+        // Back under the pool's resting parent before it rests, so that the effects a car has used
+        // do not pile up among its children.
+        if (Vorn::Managers::PoolingManager* pool = claimed.pool.Get()) {
+            if (engine::GameObject* resting = pool->poolParent.Get()) {
+                object->transform().SetParent(&resting->transform(), true);
+            }
+        }
+        object->SetActive(false);
     }
 }
 

@@ -2,7 +2,9 @@
 // HitVfx: sparks where a car rubs against another car. Each collider in contact (on the listened layers)
 // gets one spark effect from the pool, kept under the car and moved every frame to the centre of the
 // contact points that are close enough. When the contact ends the sparks stop emitting and the effect is
-// deactivated, back to the pool, a second later. Every such contact of the player's own car (tagged
+// deactivated, back to the pool, a second later; the same collider touching again within that second
+// takes the fading effect up again. Each car claims its share of effects from the pool as it loads, so a
+// field of any size races without making one. Every such contact of the player's own car (tagged
 // "Player") also gives the player a knock; contacts among the other cars do not.
 #include <cstddef>
 #include <memory>
@@ -16,6 +18,10 @@
 #include "engine/physics/collision.h"
 #include "engine/render/particle_system.h"
 #include "game/pooling/pool_ids.h"
+
+namespace Vorn::Managers {
+class PoolingManager;
+}
 
 class HitVfx : public engine::Behaviour {
 public:
@@ -76,6 +82,7 @@ protected:
     // After every Update: the effects follow their contacts.
     void Awake() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -87,8 +94,16 @@ private:
 
     struct Release {
         engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::Collider> target;  // the contact it showed
+        std::shared_ptr<ParticleSystems> systems;
         float at;  // game time
     };
+    // The effects claimed from the pool at load, given back when the car goes.
+    struct Claimed {
+        engine::Ref<Vorn::Managers::PoolingManager> pool;
+        PoolID kind = PoolID::CarFrictionVFX;
+    };
+    Claimed claimed;
     std::vector<engine::ContactPoint> keptPoints;
     std::vector<std::vector<engine::ContactPoint>> spareLists;
     std::vector<Release> releases;

@@ -55,6 +55,7 @@ public:
     Quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool movedThisStep = false;
     bool teleported = false;  // objects that follow the body jump with it instead of sweeping
+    bool boundsMoved = false;  // its broadphase box waits for the next query or step
     Vec3 stepStartVelocity{0.0f};
 
     // Makes pending work final (so that reads and forces see the built body); true when in the world.

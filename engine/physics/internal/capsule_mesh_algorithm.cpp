@@ -33,6 +33,24 @@ bool Inside(const unsigned short* lo, const unsigned short* hi, const unsigned s
 
 }  // namespace
 
+std::vector<int>* LeafLists::Take() {
+    if (free_.empty()) {
+        all_.push_back(std::make_unique<std::vector<int>>());
+        all_.back()->reserve(kCapacity);
+        free_.reserve(all_.size());
+        return all_.back().get();
+    }
+    std::vector<int>* list = free_.back();
+    free_.pop_back();
+    return list;
+}
+
+void LeafLists::Give(std::vector<int>* list) {
+    if (!list) return;
+    list->clear();
+    free_.push_back(list);
+}
+
 // Visits the triangles near the capsule; the capsule's axis is in the mesh's space.
 class CapsuleMeshCallback final : public btTriangleCallback {
 public:
@@ -110,12 +128,14 @@ private:
 CapsuleMeshAlgorithm::CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                            const btCollisionObjectWrapper* body0,
                                            const btCollisionObjectWrapper* body1, bool swapped,
-                                           btCollisionAlgorithmCreateFunc* general)
+                                           btCollisionAlgorithmCreateFunc* general, LeafLists* lists)
     : btActivatingCollisionAlgorithm(info, body0, body1),
       manifold_(info.m_manifold),
       ownManifold_(false),
       swapped_(swapped),
-      general_(general) {
+      general_(general),
+      lists_(lists) {
+    if (lists_) leaves_ = lists_->Take();
     if (!manifold_) {
         const btCollisionObject* capsule = (swapped ? body1 : body0)->getCollisionObject();
         const btCollisionObject* mesh = (swapped ? body0 : body1)->getCollisionObject();
@@ -126,6 +146,7 @@ CapsuleMeshAlgorithm::CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructio
 
 CapsuleMeshAlgorithm::~CapsuleMeshAlgorithm() {
     if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+    if (lists_) lists_->Give(leaves_);
 }
 
 void CapsuleMeshAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
@@ -136,7 +157,7 @@ btCollisionAlgorithm* CapsuleMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleMeshAlgorithm));
-    return new (memory) CapsuleMeshAlgorithm(info, body0, body1, m_swapped, general);
+    return new (memory) CapsuleMeshAlgorithm(info, body0, body1, m_swapped, general, lists);
 }
 
 void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
@@ -177,6 +198,8 @@ void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned sho
     // The overlapping leaves, as the walk from the root finds them: the first and the last.
     int first = -1;
     int last = -1;
+    if (leaves_) leaves_->clear();
+    leavesListed_ = leaves_ != nullptr;
     for (int i = 0; i < end;) {
         const btQuantizedBvhNode& node = nodes[i];
         const bool overlap =
@@ -184,6 +207,11 @@ void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned sho
         if (overlap && node.isLeafNode()) {
             if (first < 0) first = i;
             last = i;
+            if (leavesListed_ && leaves_->size() < LeafLists::kCapacity) {
+                leaves_->push_back(i);
+            } else {
+                leavesListed_ = false;
+            }
         }
         i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
     }
@@ -256,21 +284,32 @@ void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, bt
     const auto& nodes = const_cast<btOptimizedBvh*>(tree)->getQuantizedNodeArray();
     const btVector3& scaling = triangles->getScaling();
     btVector3 corners[3];
-    const int end = anchor_ + SubtreeSize(nodes[anchor_]);
-    for (int i = anchor_; i < end;) {
-        const btQuantizedBvhNode& node = nodes[i];
-        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(queryLo, queryHi, node.m_quantizedAabbMin,
-                                                                   node.m_quantizedAabbMax);
-        if (overlap && node.isLeafNode()) {
-            const int triangle = node.getTriangleIndex();
-            const auto* index = reinterpret_cast<const int*>(indexBase + triangle * indexStride);
-            for (int k = 2; k >= 0; --k) {
-                const auto* at = reinterpret_cast<const float*>(vertexBase + index[k] * vertexStride);
-                corners[k].setValue(at[0] * scaling.getX(), at[1] * scaling.getY(), at[2] * scaling.getZ());
-            }
-            callback.processTriangle(corners, node.getPartId(), triangle);
+    auto visit = [&](const btQuantizedBvhNode& node) {
+        const int triangle = node.getTriangleIndex();
+        const auto* index = reinterpret_cast<const int*>(indexBase + triangle * indexStride);
+        for (int k = 2; k >= 0; --k) {
+            const auto* at = reinterpret_cast<const float*>(vertexBase + index[k] * vertexStride);
+            corners[k].setValue(at[0] * scaling.getX(), at[1] * scaling.getY(), at[2] * scaling.getZ());
         }
-        i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
+        callback.processTriangle(corners, node.getPartId(), triangle);
+    };
+    if (leavesListed_) {
+        for (const int i : *leaves_) {
+            const btQuantizedBvhNode& node = nodes[i];
+            if (testQuantizedAabbAgainstQuantizedAabb(queryLo, queryHi, node.m_quantizedAabbMin,
+                                                      node.m_quantizedAabbMax)) {
+                visit(node);
+            }
+        }
+    } else {
+        const int end = anchor_ + SubtreeSize(nodes[anchor_]);
+        for (int i = anchor_; i < end;) {
+            const btQuantizedBvhNode& node = nodes[i];
+            const bool overlap = testQuantizedAabbAgainstQuantizedAabb(
+                queryLo, queryHi, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+            if (overlap && node.isLeafNode()) visit(node);
+            i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
+        }
     }
     triangles->unLockReadOnlyVertexBase(0);
 }

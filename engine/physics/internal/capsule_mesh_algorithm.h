@@ -7,13 +7,29 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletCollisionCommon.h>
 
+#include <memory>
+#include <vector>
+
 namespace engine::detail {
+
+// Lists of the mesh leaves around a capsule, lent to capsule-mesh pairs and taken back when a pair ends,
+// so that pairs coming and going reuse them. Each holds up to kCapacity leaves and never grows.
+class LeafLists {
+public:
+    static constexpr size_t kCapacity = 256;
+    std::vector<int>* Take();
+    void Give(std::vector<int>* list);
+
+private:
+    std::vector<std::unique_ptr<std::vector<int>>> all_;
+    std::vector<std::vector<int>*> free_;
+};
 
 class CapsuleMeshAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     CapsuleMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                          const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                         bool swapped, btCollisionAlgorithmCreateFunc* general);
+                         bool swapped, btCollisionAlgorithmCreateFunc* general, LeafLists* lists);
     ~CapsuleMeshAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -26,6 +42,7 @@ public:
 
     struct CreateFunc final : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithmCreateFunc* general = nullptr;  // convex against triangle, for deep penetration
+        LeafLists* lists = nullptr;
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override;
@@ -38,7 +55,7 @@ private:
     // order the tree's own walk visits them, from the anchor when it can.
     void VisitTriangles(const btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& lo,
                         const btVector3& hi);
-    // Finds the smallest subtree holding every leaf that overlaps the anchor box.
+    // Finds the smallest subtree holding every leaf that overlaps the anchor box, and lists those leaves.
     void Anchor(const btQuantizedBvh& tree, const unsigned short* lo, const unsigned short* hi);
 
     btPersistentManifold* manifold_;
@@ -53,6 +70,13 @@ private:
     int anchor_ = -1;
     unsigned short anchorLo_[3] = {0, 0, 0};
     unsigned short anchorHi_[3] = {0, 0, 0};
+    // The leaves overlapping the anchor box, in the tree's order: a query inside that box overlaps only
+    // leaves of the list, so testing them in turn finds the triangles the walk finds, in the same order,
+    // without visiting the inner nodes. Unusable (the subtree is walked) when more leaves overlap than a
+    // list holds.
+    LeafLists* lists_;
+    std::vector<int>* leaves_ = nullptr;
+    bool leavesListed_ = false;
 };
 
 }  // namespace engine::detail

@@ -43,16 +43,43 @@ WorldCore::WorldCore() : filter_(*this) {
         configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
     capsuleMesh_.general = general;
     meshCapsule_.general = general;
+    capsuleMesh_.lists = &leafLists_;
+    meshCapsule_.lists = &leafLists_;
     meshCapsule_.m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                                              &capsuleMesh_);
     dispatcher_->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                                              &meshCapsule_);
+    // Every body is a compound, most of them of one collider.
+    compoundBoth_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundBoth_);
+    compoundFirst_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    compoundSecond_.general =
+        configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+        if (other == COMPOUND_SHAPE_PROXYTYPE) continue;
+        // Bullet's compound algorithm serves a compound against any other shape; a pair it leaves to
+        // something else keeps that.
+        if (configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other) == compoundFirst_.general) {
+            dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &compoundFirst_);
+        }
+        if (configuration_->getCollisionAlgorithmCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE) == compoundSecond_.general) {
+            dispatcher_->registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &compoundSecond_);
+        }
+    }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving body's box in the broadphase reaches half its size ahead in the direction it moves, so a
+    // car at race speed re-files its box every few steps instead of every step.
+    broadphase_->m_prediction = 0.5f;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // The solver stops iterating once an iteration changes the impulses by next to nothing: a car
+    // resting on the road, its turning locked, is solved in two or three of the ten.
+    world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-9f;
     // Static objects are refreshed when they move; the rest are active and refreshed every step.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
@@ -65,6 +92,7 @@ WorldCore::WorldCore() : filter_(*this) {
     pendingColliders_.reserve(256);
     flushBodies_.reserve(64);
     flushColliders_.reserve(256);
+    movedBounds_.reserve(64);
 }
 
 WorldCore::~WorldCore() {
@@ -204,6 +232,23 @@ void WorldCore::ReshapeCollider(ColliderCore& collider) {
     } else {
         ReplaceCollider(collider);
     }
+}
+
+void WorldCore::BoundsMoved(BodyCore& body) {
+    if (body.boundsMoved || !body.inWorld) return;
+    body.boundsMoved = true;
+    movedBounds_.emplace_back(&body.owner);
+}
+
+void WorldCore::RefreshMovedBounds() {
+    for (const Ref<Rigidbody>& ref : movedBounds_) {
+        Rigidbody* rb = ref.Get();
+        if (!rb) continue;
+        BodyCore& body = rb->core();
+        if (body.boundsMoved && body.inWorld && body.world == this) world_->updateSingleAabb(body.body.get());
+        body.boundsMoved = false;
+    }
+    movedBounds_.clear();
 }
 
 // --- Taking apart -------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/mesh_shape_cache.h"
 #include "engine/physics/internal/overlap_filter.h"
+#include "engine/physics/internal/single_child_compound_algorithm.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -54,6 +55,9 @@ public:
     void DropBody(BodyCore& body);
     void DropCollider(ColliderCore& collider);
 
+    // A body teleported by code: its box in the broadphase follows before the next query, or with the
+    // step, which brings every body's box up to date anyway.
+    void BoundsMoved(BodyCore& body);
     // Builds everything enabled or changed since the last flush.
     void Flush();
     void Step(float dt);
@@ -87,6 +91,7 @@ private:
     void RemoveBodyFromWorld(BodyCore& body, bool report);
     static BodyCore* FindBody(const ColliderCore& collider);
 
+    void RefreshMovedBounds();
     void BeforeStep(float dt);
     void FollowTransform(BodyCore& body);
     void UpdateChildren(BodyCore& body);
@@ -96,8 +101,12 @@ private:
     void AfterStep();
 
     // These outlive the dispatcher that uses them.
+    LeafLists leafLists_;
     CapsuleMeshAlgorithm::CreateFunc capsuleMesh_;
     CapsuleMeshAlgorithm::CreateFunc meshCapsule_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundFirst_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundSecond_;
+    SingleChildCompoundAlgorithm::CreateFunc compoundBoth_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -115,6 +124,7 @@ private:
     std::vector<Ref<Collider>> pendingColliders_;
     std::vector<Ref<Rigidbody>> flushBodies_;
     std::vector<Ref<Collider>> flushColliders_;
+    std::vector<Ref<Rigidbody>> movedBounds_;
     std::array<uint32_t, 32> layerMasks_;
     uint32_t nextSerial_ = 0;
     uint64_t builds_ = 0;

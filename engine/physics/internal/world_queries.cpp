@@ -148,6 +148,7 @@ bool WorldCore::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     const float length = glm::length(direction);
     if (length <= 0.0f || !(maxDistance > 0.0f)) return false;
     Flush();
+    RefreshMovedBounds();
     if (bodies_.empty() && standalones_.empty()) return false;
     const Vec3 dir = direction / length;
     const float reach = CastLength(*broadphase_, origin, maxDistance, 0.0f);
@@ -171,6 +172,7 @@ bool WorldCore::SphereCast(const Vec3& origin, float radius, const Vec3& directi
     const float length = glm::length(direction);
     if (length <= 0.0f || !(maxDistance > 0.0f)) return false;
     Flush();
+    RefreshMovedBounds();
     if (bodies_.empty() && standalones_.empty()) return false;
     const Vec3 dir = direction / length;
     const float reach = CastLength(*broadphase_, origin, maxDistance, radius);

@@ -21,6 +21,18 @@ void WorldCore::Step(float dt) {
         ~Guard() { flag = false; }
     } guard(stepping_);
     Flush();
+    // Bodies never sleep, so the step brings every body's box up to date; only an inactive one (none so
+    // far) would need it now.
+    for (const Ref<Rigidbody>& ref : movedBounds_) {
+        if (Rigidbody* rb = ref.Get()) {
+            BodyCore& body = rb->core();
+            if (body.boundsMoved && body.inWorld && body.world == this && !body.body->isActive()) {
+                world_->updateSingleAabb(body.body.get());
+            }
+            body.boundsMoved = false;
+        }
+    }
+    movedBounds_.clear();
     BeforeStep(dt);
     // No substeps: the fixed step of the frame loop is the simulation's step.
     world_->stepSimulation(dt, 0, dt);

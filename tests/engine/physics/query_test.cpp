@@ -207,5 +207,31 @@ TEST_F(QueryTest, IgnoredLayerPairsDoNotCollide) {
     EXPECT_LT(ball->position().y, -1.0f) << "the ball fell through the crate";
 }
 
+// A body moved by code between steps is where queries look for it at once, by position and by turn.
+TEST_F(PhysicsTest, CastsFindABodyTeleportedSinceTheLastStepAtItsNewPlace) {
+    Ref<Rigidbody> body;
+    LoadScene([&](Scene& scene) {
+        GameObject& plank = scene.CreateGameObject("Plank");
+        plank.AddComponent<BoxCollider>().SetSize(Vec3(4.0f, 0.2f, 0.2f));
+        body = &plank.AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+    });
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(1.5f, 5.0f, 0.0f), Vector3::down(), hit));
+
+    body->SetPosition(Vec3(20.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(Physics::Raycast(Vec3(1.5f, 5.0f, 0.0f), Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast(Vec3(21.5f, 5.0f, 0.0f), Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+
+    // Turned a quarter round the vertical, the plank lies along z.
+    body->SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0.0f, 1.0f, 0.0f)));
+    EXPECT_FALSE(Physics::Raycast(Vec3(21.5f, 5.0f, 0.0f), Vector3::down(), hit));
+    EXPECT_TRUE(Physics::SphereCast(Vec3(20.0f, 5.0f, 1.5f), 0.05f, Vector3::down(), hit));
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast(Vec3(20.0f, 5.0f, 1.5f), Vector3::down(), hit));
+}
+
 }  // namespace
 }  // namespace engine

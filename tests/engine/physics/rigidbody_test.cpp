@@ -351,6 +351,33 @@ TEST_F(PhysicsTest, ACapsuleSlidingAcrossTheRoadDoesNotBumpOnTriangleEdges) {
     EXPECT_NEAR(body->position().y, 0.5f, 0.003f);
 }
 
+// Squares of a fifth of a metre: many more triangles lie around the capsule than around the one above, too
+// many to keep listed, and the contacts come from the walk of the mesh tree instead.
+TEST_F(PhysicsTest, ACapsuleSlidingAcrossAFineRoadRestsAndSlidesAsOnACoarseOne) {
+    Ref<Rigidbody> body;
+    LoadScene([&](Scene& scene) {
+        GameObject& road = scene.CreateGameObject("Road");
+        road.transform().SetLocalScale(Vec3(0.2f));
+        road.AddComponent<MeshCollider>().SetSharedMesh(FlatRoad(100, 600));
+        GameObject& car = scene.CreateGameObject("Car");
+        car.transform().SetPosition(Vec3(0.3f, 0.6f, -50.0f));
+        car.AddComponent<CapsuleCollider>().SetDirection(2);
+        body = &car.AddComponent<Rigidbody>();
+        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    });
+    Steps(60);
+    EXPECT_NEAR(body->position().y, 0.5f, 0.003f);
+    float worst = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        body->SetVelocity(Vec3(0.4f, body->velocity().y, 25.0f));
+        Steps(1);
+        worst = std::max(worst, std::abs(body->velocity().y));
+    }
+    EXPECT_LT(worst, 0.1f) << "vertical speed picked up from the joins between triangles";
+    EXPECT_NEAR(body->position().y, 0.5f, 0.003f);
+    EXPECT_GT(body->position().z, 20.0f);
+}
+
 TEST_F(PhysicsTest, AKinematicMeshPlatformCarriesWhatRestsOnIt) {
     Ref<Rigidbody> platform;
     Ref<Rigidbody> crate;

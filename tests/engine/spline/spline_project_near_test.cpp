@@ -82,5 +82,28 @@ TEST_F(SampleTreeLocalTest, ALegPassingCloseByIsFoundThoughTheWalkStartsOnTheOth
               SampleTree::NearestByScan(positions, between, 0, 399));
 }
 
+TEST_F(SampleTreeLocalTest, AWalkThatMovesLeftOrRightMeetsTiesAsTheScanDoes) {
+    // A straight line of samples, every one repeated: each query has two equally near samples, and the
+    // walk, started far enough away to move its window in either direction, must give the lower one.
+    std::vector<Vec3> positions;
+    for (int i = 0; i < 300; ++i) {
+        positions.emplace_back(0.0f, 0.0f, float(i / 2));
+    }
+    SampleTree tree;
+    tree.Build(positions);
+    struct Case {
+        float z;
+        int start;
+    };
+    for (const Case c : {Case{40.2f, 140}, Case{40.2f, 20}, Case{40.6f, 60}, Case{75.0f, 110}, Case{75.0f, 200},
+                         Case{2.0f, 50}, Case{147.0f, 250}}) {
+        SCOPED_TRACE(::testing::Message() << "z " << c.z << " from " << c.start);
+        const Vec3 query(0.3f, 0.0f, c.z);
+        const int scan = SampleTree::NearestByScan(positions, query, 0, int(positions.size()) - 1);
+        EXPECT_EQ(scan % 2, 0) << "the scan keeps the lower of two equal samples";
+        EXPECT_EQ(tree.NearestFrom(positions, query, c.start), scan);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -259,5 +259,62 @@ TEST_F(PoolingTest, TheDestroyedElementLineNamesTheElement) {
     EXPECT_TRUE(log.Contains("element Destroyed : " + copy->name() + " (PoolElement)"));
 }
 
+TEST_F(PoolingTest, ClaimsMakeTheirCopiesAtOnceOnTopOfTheBootCountAndReleasedClaimsMakeNoneAgain) {
+    table.poolObjects = {Kind(PoolID::Currency, 2, true), Kind(PoolID::CurrencyText, 0, true)};
+    pool->Initialize();
+    pool->Claim(PoolID::Currency, 3);
+    EXPECT_EQ(pool->MadeCount(PoolID::Currency), 5u);
+    EXPECT_EQ(pool->QueuedCount(PoolID::Currency), 5u);
+    for (const auto& copy : pool->objectPools.at(PoolID::Currency)) {
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->transform().parent(), &Resting());
+        EXPECT_EQ(copy->GetComponent<PoolElement>()->PoolId(), PoolID::Currency);
+    }
+    // A second user adds its own share; one that goes leaves the copies made.
+    pool->Claim(PoolID::Currency, 3);
+    EXPECT_EQ(pool->MadeCount(PoolID::Currency), 8u);
+    pool->Release(PoolID::Currency, 3);
+    pool->Claim(PoolID::Currency, 2);
+    EXPECT_EQ(pool->MadeCount(PoolID::Currency), 8u);
+    EXPECT_EQ(pool->MadeCount(PoolID::CurrencyText), 0u);
+
+    // Copies made on demand count as made.
+    for (int i = 0; i < 9; ++i) pool->GetObjectById(PoolID::Currency);
+    EXPECT_EQ(pool->MadeCount(PoolID::Currency), 9u);
+}
+
+TEST_F(PoolingTest, AClaimBeforeTheTableIsReadOrOnAKindWithoutATemplateMakesNothing) {
+    pool->Claim(PoolID::Currency, 4);
+    EXPECT_EQ(pool->MadeCount(PoolID::Currency), 0u);
+
+    PoolObject empty = Kind(PoolID::Currency, 0, true);
+    empty.objectTemplate = {};
+    table.poolObjects = {empty};
+    pool->Initialize();
+    pool->Claim(PoolID::Currency, 4);
+    EXPECT_EQ(pool->QueuedCount(PoolID::Currency), 0u);
+}
+
+TEST_F(PoolingTest, ACopyHandedOutAndMovedAgainAndAgainIsListedOnceUntilTheLevelEnds) {
+    table.poolObjects = {Kind(PoolID::Currency, 1, true)};
+    pool->Initialize();
+    engine::GameObject& left = engine::GameObject::Create("LeftCar");
+    engine::GameObject& right = engine::GameObject::Create("RightCar");
+    for (int round = 0; round < 4; ++round) {
+        engine::GameObject* copy = pool->GetObjectById(PoolID::Currency);
+        copy->transform().SetParent(&(round % 2 ? right : left).transform(), true);
+        copy->SetActive(false);
+    }
+    EXPECT_EQ(pool->parentsChangedPoolObjects.size(), 1u);
+
+    Raise(EventTypes::LevelFinish);
+    EXPECT_TRUE(pool->parentsChangedPoolObjects.empty());
+    engine::GameObject* copy = pool->GetObjectById(PoolID::Currency);
+    EXPECT_EQ(copy->transform().parent(), &Resting());
+    // Moved again after the reset, it is listed again.
+    copy->transform().SetParent(&left.transform(), true);
+    EXPECT_EQ(pool->parentsChangedPoolObjects.size(), 1u);
+}
+
 }  // namespace
 }  // namespace Vorn::Managers

@@ -161,6 +161,37 @@ TEST_F(HitVfxTest, WhenTheContactEndsTheSparksStopAtOnceAndTheEffectReturnsASeco
     EXPECT_TRUE(Queued(root));
 }
 
+TEST_F(HitVfxTest, AContactThatComesBackWhileItsEffectFadesTakesThatEffectUpAgain) {
+    Shove& rival = Rival("Rival", -1.0f);
+    Run(0.5);
+    ASSERT_EQ(sparks->hitDatas.size(), 1u);
+    GameObject* root = sparks->hitDatas.front().Root();
+    const size_t resting = pool->QueuedCount(PoolID::CarFrictionVFX);
+
+    PullAway(rival);
+    Run(0.1);
+    ASSERT_THAT(sparks->hitDatas, IsEmpty());
+    // Back in before the second is up: the same effect, emitting, and nothing more from the pool.
+    rival.velocity = Vec3(2.0f, 0.0f, 0.0f);
+    rival.GetComponent<engine::Rigidbody>()->SetPosition(kArena + Vec3(-1.2f, 0.0f, 0.0f));
+    Run(0.3);
+    ASSERT_EQ(sparks->hitDatas.size(), 1u);
+    EXPECT_EQ(sparks->hitDatas.front().Root(), root);
+    EXPECT_TRUE(Emitting(sparks->hitDatas.front()));
+    EXPECT_EQ(pool->QueuedCount(PoolID::CarFrictionVFX), resting);
+    // Its old release is void: it stays out while the contact lasts.
+    Run(1.2);
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(sparks->hitDatas.front().Root(), root);
+
+    // Let go for good, it rests under the pool's parent again.
+    PullAway(rival);
+    Run(1.2);
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_TRUE(Queued(root));
+    EXPECT_EQ(root->transform().parent(), &pool->poolParent->transform());
+}
+
 TEST_F(HitVfxTest, TwoRivalsAtOnceHaveAnEffectEachAndEndingOneContactRemovesOnlyItsEntry) {
     Shove& left = Rival("Left", -1.0f);
     Shove& right = Rival("Right", 1.0f);
