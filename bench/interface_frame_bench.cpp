@@ -2,13 +2,15 @@
 // the game panel), drawn by the real renderer on Mesa's CPU rasteriser at 540x960 on two rasteriser
 // threads. The race runs on the virtual clock with the built-in driver; each iteration draws the same
 // moment twice, with and without the interface, each finished by the rasteriser, so that the
-// difference is the interface's own cost. Budgets: at most 1.5 ms added per frame, at most 10 draw
+// difference is the interface's own cost (in wall time, and in the CPU time of all threads, which
+// holds steadier on a shared machine). Budgets: at most 1.5 ms added per frame, at most 10 draw
 // calls, no texture upload in a steady frame, no heap allocation in the interface's drawing after the
 // first second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,14 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of every thread of the process, the rasteriser's included: much steadier than wall time
+// on a shared machine.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void InterfaceOverRace(benchmark::State& state) {
     constexpr int kWidth = 540, kHeight = 960;
     {
@@ -35,7 +45,9 @@ void InterfaceOverRace(benchmark::State& state) {
         engine::Application& app = race.app();
         engine::GlRenderer& renderer = race.renderer();
 
-        std::vector<double> withMs, withoutMs, uiMs;
+        std::vector<double> withMs, withoutMs, uiMs, withCpuMs, withoutCpuMs;
+        withCpuMs.reserve(1024);
+        withoutCpuMs.reserve(1024);
         withMs.reserve(1024);
         withoutMs.reserve(1024);
         uiMs.reserve(1024);
@@ -53,9 +65,11 @@ void InterfaceOverRace(benchmark::State& state) {
                 renderer.SetInterfaceDrawn(with);
                 const long before = bench_support::AllocationCount();
                 const Clock::time_point start = Clock::now();
+                const double cpuStart = ProcessCpuMs();
                 renderer.Draw(kWidth, kHeight);
                 renderer.Finish();
                 (with ? withMs : withoutMs).push_back(MsSince(start));
+                (with ? withCpuMs : withoutCpuMs).push_back(ProcessCpuMs() - cpuStart);
                 if (!with) continue;
                 interfaceAllocations += bench_support::AllocationCount() - before;
                 const engine::FrameCounters& c = renderer.counters();
@@ -79,6 +93,8 @@ void InterfaceOverRace(benchmark::State& state) {
         state.counters["frame_with_ms"] = engine::FrameStats::Percentile(withMs, 50.0);
         state.counters["added_ms"] = engine::FrameStats::Percentile(withMs, 50.0) -
                                      engine::FrameStats::Percentile(withoutMs, 50.0);
+        state.counters["added_cpu_ms_all_threads"] = engine::FrameStats::Percentile(withCpuMs, 50.0) -
+                                                     engine::FrameStats::Percentile(withoutCpuMs, 50.0);
         state.counters["ui_submit_ms"] = engine::FrameStats::Percentile(uiMs, 50.0);
         state.counters["ui_pass_ms"] = engine::FrameStats::Percentile(timedMs, 50.0);
         state.counters["ui_pass_p99_ms"] = engine::FrameStats::Percentile(timedMs, 99.0);

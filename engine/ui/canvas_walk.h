@@ -2,7 +2,8 @@
 // Walking a canvas's graphics in drawing order (hierarchy order: parents before children, earlier
 // siblings before later ones), with each rectangle laid out and the canvas groups above combined, as
 // the renderer draws them. Nested canvases that sort on their own are left to their own walk; a
-// disabled nested canvas and everything below it are skipped.
+// disabled nested canvas and everything below it are skipped, and so is everything under a canvas
+// group whose combined alpha is 0 (it would draw nothing).
 //
 //   ForEachGraphicInDrawOrder(canvas, [&](Graphic& g, const Rect& rect, const GroupState& groups) {
 //       g.PopulateMesh(mesh, rect);  // then draw it with g.transform().localToWorldMatrix()
@@ -26,6 +27,8 @@ void VisitForDrawing(const RectTransform& rect, const Rect& parentRect, GroupSta
     if (parts.canvas && !isStart && (!parts.canvas->enabled() || parts.canvas->overrideSorting())) return;
     const Rect own = rect.SyncWith(parentRect);
     if (parts.group) state = parts.group->Apply(state);
+    // Nothing below a group faded out is drawn, so nothing there is walked.
+    if (state.alpha <= 0.0f) return;
     if (parts.graphic && parts.graphic->isActiveAndEnabled()) visit(*parts.graphic, own, state);
     for (size_t i = 0; i < go.childCount(); ++i) {
         if (const RectTransform* child = RectTransform::Find(go.GetChild(i))) {

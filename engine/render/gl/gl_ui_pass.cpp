@@ -40,7 +40,8 @@ void main() {
 
 // One texture read at most per fragment: plain colour reads none, a picture the sprite atlas, a glyph
 // the distance field (0.5 on the outline, antialiased over one screen pixel). The mode is the same
-// for a whole primitive, so the field's derivative is well defined inside its branch.
+// for a whole primitive, so the field's derivative is well defined inside its branch. Empty pixels
+// (the corners of a rounded sprite, the air around a glyph) are dropped before any blending.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -54,11 +55,14 @@ void main() {
         fragColor = vec4(vColor.rgb + vGlow, vColor.a);
     } else if (vMode == 1) {
         vec4 picture = texture(uSprites, vUv);
+        if (picture.a <= 0.0) discard;
         fragColor = vec4(vColor.rgb * picture.rgb + vGlow * picture.a, vColor.a * picture.a);
     } else {
         float field = texture(uGlyphs, vUv).r;
         float ramp = max(fwidth(field), 1e-4);
-        fragColor = vec4(vColor.rgb, vColor.a * clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0));
+        float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
+        if (coverage <= 0.0) discard;
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
     }
 }
 )";
@@ -117,6 +121,11 @@ GlUiPass::~GlUiPass() {
 }
 
 void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, float alpha, bool world) {
+    // The field reaches GlyphAtlas::kPadding texels beyond each outline, room for effects the interface
+    // does not draw: each quad keeps a pixel and a half of it on screen for the antialiased edge and
+    // leaves the rest out, so far fewer empty pixels are shaded.
+    const float pixelsPerUnit = std::max(glm::length(Vec3(model[0])), 1e-6f);
+    const float paddingEm = float(GlyphAtlas::kPadding) / GlyphAtlas::kEmPixels;
     text.ForEachGlyph(rect, [&](const PlacedGlyph& placed) {
         Color color = placed.color;
         color.a *= alpha;
@@ -124,13 +133,13 @@ void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, fl
         const AtlasGlyph& glyph = glyphs_.Glyph(placed.run->style, placed.code);
         if (!glyph.HasQuad()) return;
         const float size = placed.run->size;
-        const Vec2 lo = placed.pen + glyph.planeMin * size;
-        const Vec2 hi = placed.pen + glyph.planeMax * size;
+        const float insetEm = std::max(0.0f, paddingEm - 1.5f / std::max(size * pixelsPerUnit, 1e-3f));
+        const Vec2 lo = placed.pen + (glyph.planeMin + insetEm) * size;
+        const Vec2 hi = placed.pen + (glyph.planeMax - insetEm) * size;
+        const float insetTexels = insetEm * GlyphAtlas::kEmPixels;
+        const Vec2 tMin = glyph.texelMin + insetTexels, tMax = glyph.texelMax - insetTexels;
         const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-        const Vec2 texels[4] = {{glyph.texelMin.x, glyph.texelMax.y},
-                                {glyph.texelMin.x, glyph.texelMin.y},
-                                {glyph.texelMax.x, glyph.texelMin.y},
-                                {glyph.texelMax.x, glyph.texelMax.y}};
+        const Vec2 texels[4] = {{tMin.x, tMax.y}, {tMin.x, tMin.y}, {tMax.x, tMin.y}, {tMax.x, tMax.y}};
         uint8_t packed[4];
         Pack(packed, color);
         const auto first = static_cast<uint32_t>(vertices_.size());

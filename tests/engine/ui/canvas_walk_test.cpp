@@ -25,6 +25,9 @@ TEST_F(CanvasWalkTest, GraphicsComeInDrawingOrderWithTheirGroupsAndRectangles) {
     GameObject& faded = CreateUIChild(root, "faded");
     faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
     Box(faded, "dim", 0, 0, 300, 200);
+    GameObject& gone = CreateUIChild(root, "gone");
+    gone.AddComponent<CanvasGroup>().SetAlpha(0.0f);
+    Box(gone, "underGone", 0, 0, 300, 200);
     Box(root, "off", 0, 0, 10, 10).SetEnabled(false);
     Box(root, "hidden", 0, 0, 10, 10).gameObject().SetActive(false);
     GameObject& popup = CreateUIChild(root, "popup");
@@ -40,7 +43,7 @@ TEST_F(CanvasWalkTest, GraphicsComeInDrawingOrderWithTheirGroupsAndRectangles) {
         alphas.push_back(groups.alpha);
         if (g.gameObject().name() == "dim") dimRect = rect;
     });
-    EXPECT_THAT(order, ElementsAre("back", "onBack", "dim"));
+    EXPECT_THAT(order, ElementsAre("back", "onBack", "dim")) << "nothing under a group faded out";
     EXPECT_THAT(alphas, ElementsAre(1.0f, 1.0f, 0.5f));
     EXPECT_EQ(dimRect, (Rect{0, 0, 300, 200}));
 
