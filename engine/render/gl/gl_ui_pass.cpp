@@ -28,47 +28,51 @@ uniform vec2 uGlyphTexel;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vGlow;
-flat out int vMode;
 void main() {
-    vMode = int(aExtra.a * 2.0 + 0.5);
-    vUv = vMode == 2 ? aUv * uGlyphTexel : aUv;
+#ifdef GLYPHS
+    vUv = aUv * uGlyphTexel;
+#else
+    vUv = aUv;
+#endif
     vColor = aColor;
     vGlow = aExtra.rgb;
     gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
-// One texture read at most per fragment: plain colour reads none, a picture the sprite atlas, a glyph
-// the distance field (0.5 on the outline, antialiased over one screen pixel). The mode is the same
-// for a whole primitive, so the field's derivative is well defined inside its branch. Empty pixels
-// (the corners of a rounded sprite, the air around a glyph) are dropped before any blending.
+// Two small programs rather than one that branches: on a rasteriser on the CPU the branch and the
+// second texture cost more than the draws they save. Pictures read the sprite atlas (plain colour
+// reads its white square) and add an image's glow; glyphs read the distance field, 0.5 on the
+// outline, antialiased over one screen pixel. Empty pixels (the corners of a rounded sprite, the air
+// around a glyph) are dropped before any blending.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vGlow;
-flat in int vMode;
-uniform sampler2D uSprites;
-uniform sampler2D uGlyphs;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    if (vMode == 0) {
-        fragColor = vec4(vColor.rgb + vGlow, vColor.a);
-    } else if (vMode == 1) {
-        vec4 picture = texture(uSprites, vUv);
-        if (picture.a <= 0.0) discard;
-        fragColor = vec4(vColor.rgb * picture.rgb + vGlow * picture.a, vColor.a * picture.a);
-    } else {
-        float field = texture(uGlyphs, vUv).r;
-        float ramp = max(fwidth(field), 1e-4);
-        float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
-        if (coverage <= 0.0) discard;
-        fragColor = vec4(vColor.rgb, vColor.a * coverage);
-    }
+#ifdef GLYPHS
+    float field = texture(uAtlas, vUv).r;
+    float ramp = max(fwidth(field), 1e-4);
+    float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#else
+    vec4 picture = texture(uAtlas, vUv);
+    if (picture.a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * picture.rgb + vGlow * picture.a, vColor.a * picture.a);
+#endif
 }
 )";
 
-// What a vertex's extra alpha says it draws.
-constexpr uint8_t kPlain = 0, kPicture = 128, kGlyph = 255;
+// Past this many pieces in one batch, the pieces are drawn in their own order without looking for
+// overlaps (more draws, no quadratic search).
+constexpr size_t kMaxLayeredPieces = 512;
+
+bool Overlap(Vec2 aLo, Vec2 aHi, Vec2 bLo, Vec2 bHi) {
+    return aLo.x < bHi.x && bLo.x < aHi.x && aLo.y < bHi.y && bLo.y < aHi.y;
+}
 
 constexpr size_t kInitialVertices = 4096;
 
@@ -80,7 +84,10 @@ void Pack(uint8_t out[4], const Color& c) {
 }  // namespace
 
 GlUiPass::GlUiPass(GlyphAtlas& glyphs, GlTextAtlasTexture& glyphTexture)
-    : glyphs_(glyphs), glyphTexture_(glyphTexture), program_("interface", kVertexShader, kFragmentShader) {
+    : glyphs_(glyphs),
+      glyphTexture_(glyphTexture),
+      pictures_("interface pictures", kVertexShader, kFragmentShader),
+      glyphProgram_("interface glyphs", kVertexShader, kFragmentShader, {"GLYPHS"}) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -105,12 +112,17 @@ GlUiPass::GlUiPass(GlyphAtlas& glyphs, GlTextAtlasTexture& glyphTexture)
     glBindVertexArray(0);
     vertices_.reserve(vertexCapacity_);
     indices_.reserve(indexCapacity_);
+    raw_.reserve(indexCapacity_);
     batches_.reserve(8);
+    pieces_.reserve(256);
+    order_.reserve(256);
+    runs_.reserve(16);
     scratch_.vertices.reserve(256);
     scratch_.indices.reserve(512);
-    program_.Use();
-    glUniform1i(program_.Uniform("uSprites"), 0);
-    glUniform1i(program_.Uniform("uGlyphs"), 1);
+    pictures_.Use();
+    glUniform1i(pictures_.Uniform("uAtlas"), 0);
+    glyphProgram_.Use();
+    glUniform1i(glyphProgram_.Uniform("uAtlas"), 1);
     glUseProgram(0);
 }
 
@@ -126,6 +138,7 @@ void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, fl
     // leaves the rest out, so far fewer empty pixels are shaded.
     const float pixelsPerUnit = std::max(glm::length(Vec3(model[0])), 1e-6f);
     const float paddingEm = float(GlyphAtlas::kPadding) / GlyphAtlas::kEmPixels;
+    Piece piece{static_cast<uint32_t>(raw_.size()), 0, Vec2(1e30f), Vec2(-1e30f), 0, true};
     text.ForEachGlyph(rect, [&](const PlacedGlyph& placed) {
         Color color = placed.color;
         color.a *= alpha;
@@ -149,12 +162,15 @@ void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, fl
             v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
             v.u = texels[i].x, v.v = texels[i].y;
             std::copy(packed, packed + 4, v.color);
-            v.extra[0] = v.extra[1] = v.extra[2] = 0;
-            v.extra[3] = kGlyph;
+            v.extra[0] = v.extra[1] = v.extra[2] = v.extra[3] = 0;
+            piece.lo = glm::min(piece.lo, Vec2(p));
+            piece.hi = glm::max(piece.hi, Vec2(p));
         }
         const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
-        indices_.insert(indices_.end(), quad, quad + 6);
+        raw_.insert(raw_.end(), quad, quad + 6);
     });
+    piece.count = static_cast<uint32_t>(raw_.size()) - piece.first;
+    if (piece.count > 0) pieces_.push_back(piece);
 }
 
 void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupState& groups, bool world,
@@ -180,9 +196,10 @@ void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupS
             Pack(glow, emission);
         }
     }
-    glow[3] = placement ? kPicture : kPlain;
     const Vec2 white = sprites_.white();
     const auto first = static_cast<uint32_t>(vertices_.size());
+    Piece piece{static_cast<uint32_t>(raw_.size()), static_cast<uint32_t>(scratch_.indices.size()), Vec2(1e30f),
+                Vec2(-1e30f), 0, false};
     for (const UIVertex& source : scratch_.vertices) {
         const Vec4 p = model * Vec4(source.position, 0.0f, 1.0f);
         const Vec2 uv = placement ? placement->offset + source.uv * placement->scale : white;
@@ -193,31 +210,76 @@ void GlUiPass::AddGraphic(const Graphic& graphic, const Rect& rect, const GroupS
         v.u = uv.x, v.v = uv.y;
         Pack(v.color, color);
         std::copy(glow, glow + 4, v.extra);
+        piece.lo = glm::min(piece.lo, Vec2(p));
+        piece.hi = glm::max(piece.hi, Vec2(p));
     }
-    for (uint32_t index : scratch_.indices) indices_.push_back(first + index);
+    for (uint32_t index : scratch_.indices) raw_.push_back(first + index);
+    pieces_.push_back(piece);
 }
 
 void GlUiPass::AddCanvas(Canvas& canvas, FrameCounters& counters) {
     const bool world = canvas.renderMode() == RenderMode::WorldSpace;
     if (batches_.empty() || batches_.back().world != world || world) {
-        batches_.push_back(Batch{static_cast<uint32_t>(indices_.size()), 0, world});
+        batches_.push_back(Batch{static_cast<uint32_t>(pieces_.size()), 0, world});
     }
     ForEachGraphicInDrawOrder(canvas, [&](Graphic& graphic, const Rect& rect, const GroupState& groups) {
         AddGraphic(graphic, rect, groups, world, counters);
     });
-    batches_.back().count = static_cast<uint32_t>(indices_.size()) - batches_.back().firstIndex;
+    batches_.back().pieceCount = static_cast<uint32_t>(pieces_.size()) - batches_.back().firstPiece;
+}
+
+void GlUiPass::Order(const Batch& batch) {
+    // A piece may go to an earlier draw than its place in the order as long as nothing it overlaps
+    // and that comes before it would then be drawn after it. Layers: within one, pictures go before
+    // glyphs; a piece rises above every earlier piece it overlaps, one layer further when that piece
+    // is a glyph and it is a picture. World-space batches keep their order.
+    const uint32_t begin = batch.firstPiece, end = batch.firstPiece + batch.pieceCount;
+    const bool layered = !batch.world && batch.pieceCount <= kMaxLayeredPieces;
+    order_.clear();
+    for (uint32_t i = begin; i < end; ++i) {
+        Piece& piece = pieces_[i];
+        piece.layer = 0;
+        for (uint32_t j = begin; j < i; ++j) {
+            const Piece& before = pieces_[j];
+            if (layered && !Overlap(before.lo, before.hi, piece.lo, piece.hi)) continue;
+            const int needed = before.layer + (before.glyph && !piece.glyph ? 1 : 0);
+            piece.layer = std::max(piece.layer, layered ? needed : before.layer + (before.glyph != piece.glyph));
+        }
+        order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        const Piece& x = pieces_[a];
+        const Piece& y = pieces_[b];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.glyph != y.glyph) return !x.glyph;
+        return a < b;
+    });
+    bool open = false;
+    for (uint32_t index : order_) {
+        const Piece& piece = pieces_[index];
+        if (!open || runs_.back().glyph != piece.glyph) {
+            runs_.push_back(Run{static_cast<uint32_t>(indices_.size()), 0, piece.glyph, batch.world});
+            open = true;
+        }
+        indices_.insert(indices_.end(), raw_.begin() + piece.first, raw_.begin() + piece.first + piece.count);
+        runs_.back().count += piece.count;
+    }
 }
 
 void GlUiPass::Build(FrameCounters& counters) {
     vertices_.clear();
     indices_.clear();
+    raw_.clear();
     batches_.clear();
+    pieces_.clear();
+    runs_.clear();
     CanvasRegistry* registry = CanvasRegistry::current();
     if (!registry) return;
     const std::vector<Canvas*>& frontToBack = registry->FrontToBack();
     for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
         if ((*it)->isActiveAndEnabled()) AddCanvas(**it, counters);
     }
+    for (const Batch& batch : batches_) Order(batch);
 }
 
 void GlUiPass::Upload(FrameCounters& counters) {
@@ -253,12 +315,12 @@ void GlUiPass::Draw(int width, int height, const FrameView& view, FrameCounters&
     if (!indices_.empty()) {
         glyphTexture_.Sync(counters);
         Upload(counters);
-        program_.Use();
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture_.id());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sprites_.id());
-        glUniform2f(program_.Uniform("uGlyphTexel"), 1.0f / float(std::max(glyphTexture_.width(), 1)),
+        glyphProgram_.Use();
+        glUniform2f(glyphProgram_.Uniform("uGlyphTexel"), 1.0f / float(std::max(glyphTexture_.width(), 1)),
                     1.0f / float(std::max(glyphTexture_.height(), 1)));
         const Mat4 screen = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
         glDisable(GL_DEPTH_TEST);
@@ -268,16 +330,18 @@ void GlUiPass::Draw(int width, int height, const FrameView& view, FrameCounters&
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, width, height);
-        for (const Batch& batch : batches_) {
-            if (batch.count == 0) continue;
-            if (batch.world && !view.hasCamera) continue;
-            glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE,
-                               &(batch.world ? view.viewProjection : screen)[0][0]);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(size_t(batch.firstIndex) * sizeof(uint32_t)));
+        for (const Run& run : runs_) {
+            if (run.count == 0) continue;
+            if (run.world && !view.hasCamera) continue;
+            const GlProgram& program = run.glyph ? glyphProgram_ : pictures_;
+            program.Use();
+            glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE,
+                               &(run.world ? view.viewProjection : screen)[0][0]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(uint32_t)));
             ++counters.drawCalls;
             ++counters.uiDrawCalls;
-            counters.triangles += static_cast<int>(batch.count / 3);
+            counters.triangles += static_cast<int>(run.count / 3);
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);

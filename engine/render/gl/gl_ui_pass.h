@@ -1,10 +1,11 @@
 #pragma once
 // GlUiPass: draws every canvas over the finished 3D picture. Canvases go back to front in their
 // sorting order, and each canvas's graphics in their drawing order, with the canvas groups' alphas
-// multiplied in. Images sample the one sprite atlas, texts the glyph atlas that world text shares;
-// both textures are bound together and each vertex says which one it reads, so a frame of
-// screen-space canvases is one draw call from one reused vertex buffer. A world-space canvas is drawn
-// with the 3D camera's view in a draw of its own.
+// multiplied in. Images sample the one sprite atlas, texts the glyph atlas that world text shares,
+// each with a small program of its own, from one reused vertex buffer. Graphics that overlap nothing
+// drawn before them of the other kind share a draw, so a frame of screen-space canvases is a few
+// draws, pictures and glyphs in turn. A world-space canvas is drawn with the 3D camera's view in
+// draws of its own.
 //
 // Nothing is kept per graphic: the triangles of every visible graphic are rebuilt each frame into
 // buffers that keep their storage, which costs less than tracking changes on a screen where timers
@@ -49,10 +50,24 @@ private:
         float x, y, z;
         float u, v;          // sprite atlas 0..1, or glyph atlas texels
         uint8_t color[4];
-        uint8_t extra[4];    // an image's glow (rgb); a: plain colour 0, a picture 128, a glyph 255
+        uint8_t extra[4];    // an image's glow (rgb)
     };
+    // The triangles of one graphic (a whole text for glyphs) and where they lie.
+    struct Piece {
+        uint32_t first = 0, count = 0;  // in raw_
+        Vec2 lo{0.0f}, hi{0.0f};
+        int layer = 0;
+        bool glyph = false;
+    };
+    // Canvases drawn with one view: consecutive screen-space ones, or one world-space canvas.
     struct Batch {
+        uint32_t firstPiece = 0, pieceCount = 0;
+        bool world = false;
+    };
+    // One draw call.
+    struct Run {
         uint32_t firstIndex = 0, count = 0;
+        bool glyph = false;
         bool world = false;
     };
 
@@ -61,18 +76,24 @@ private:
     void AddGraphic(const Graphic& graphic, const Rect& rect, const GroupState& groups, bool world,
                     FrameCounters& counters);
     void AddText(const Text& text, const Rect& rect, const Mat4& model, float alpha, bool world);
+    void Order(const Batch& batch);
     void Upload(FrameCounters& counters);
 
     GlyphAtlas& glyphs_;
     GlTextAtlasTexture& glyphTexture_;
     GlUiSpriteAtlas sprites_;
-    GlProgram program_;
+    GlProgram pictures_;
+    GlProgram glyphProgram_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     UIMesh scratch_;
     std::vector<Vertex> vertices_;
-    std::vector<uint32_t> indices_;
+    std::vector<uint32_t> raw_;      // indices in the order the graphics came
+    std::vector<uint32_t> indices_;  // in the order they are drawn
     std::vector<Batch> batches_;
+    std::vector<Piece> pieces_;
+    std::vector<uint32_t> order_;
+    std::vector<Run> runs_;
     uint64_t frame_ = 0;
 };
 

@@ -337,18 +337,45 @@ TEST_F(UiPassTest, ButtonsAndSwitchesDarkenWhileHeldWhereTheyAreDrawn) {
     EXPECT_FALSE(toggle.isOn());
 }
 
-TEST_F(UiPassTest, ASteadyInterfaceIsOneDrawAndMakesNothingNew) {
+TEST_F(UiPassTest, ASteadyInterfaceIsAFewDrawsAndMakesNothingNew) {
     engine::Canvas& canvas = MakeCanvas();
-    for (int i = 0; i < 30; ++i) {
-        MakeImage(canvas.gameObject(), Vec2(float(i * 2), 2), Vec2(4, 4), kRed, i % 2 ? "circle" : "panel");
-        MakeText(canvas.gameObject(), Vec2(2, float(i * 2)), Vec2(60, 10), "Lap " + std::to_string(i), 8);
+    // A row of icons with their labels beside them, as a display lays out: nothing overlaps anything
+    // of the other kind, so every picture goes in one draw and every glyph in another.
+    for (int i = 0; i < 10; ++i) {
+        MakeImage(canvas.gameObject(), Vec2(1, float(i * 6)), Vec2(5, 5), kRed, i % 2 ? "circle" : "panel");
+        MakeText(canvas.gameObject(), Vec2(8, float(i * 6)), Vec2(54, 6), "Lap " + std::to_string(i), 5);
     }
     DrawFrame();
     DrawFrame();
     const engine::FrameCounters& counters = renderer().counters();
-    EXPECT_EQ(counters.uiDrawCalls, 1);
+    EXPECT_EQ(counters.uiDrawCalls, 2);
     EXPECT_EQ(counters.buffersCreated, 0);
     EXPECT_EQ(counters.textureUploads, 0) << "the engine's sprites and ASCII glyphs are packed when the pass is made";
+}
+
+TEST_F(UiPassTest, WhatOverlapsKeepsItsOrderAcrossDraws) {
+    engine::Canvas& canvas = MakeCanvas();
+    // A panel, a word on it, a badge over half the word, and a caption on the badge.
+    MakeImage(canvas.gameObject(), Vec2(0, 0), Vec2(64, 64), kRed);
+    MakeText(canvas.gameObject(), Vec2(2, 8), Vec2(60, 48), "III", 40);
+    MakeImage(canvas.gameObject(), Vec2(32, 0), Vec2(32, 64), kBlue);
+    auto& caption = MakeText(canvas.gameObject(), Vec2(32, 8), Vec2(32, 48), "I", 40);
+    caption.SetColor(Color{0.1f, 0.9f, 0.1f, 1.0f});
+    DrawFrame();
+    int white = 0, green = 0, whiteOverBlue = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Rgb c = At(x, y);
+            const bool isWhite = c.r > 220 && c.g > 220 && c.b > 220;
+            white += isWhite && x < 30;
+            whiteOverBlue += isWhite && x >= 34;
+            green += c.g > 200 && c.r < 60 && c.b < 60;
+        }
+    }
+    EXPECT_GT(white, 30) << "the word shows on the panel";
+    EXPECT_EQ(whiteOverBlue, 0) << "the badge covers the word's other half";
+    EXPECT_GT(green, 30) << "the badge's caption is drawn over the badge";
+    EXPECT_GE(renderer().counters().uiDrawCalls, 4);
 }
 
 }  // namespace
