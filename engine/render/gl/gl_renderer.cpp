@@ -105,6 +105,7 @@ float GlRenderer::sceneScale() const { return postProcess_->sceneScale(); }
 void GlRenderer::SweepCaches() {
     meshes_->Sweep();
     textures_->Sweep();
+    ui_->SweepSprites();
 }
 
 void GlRenderer::Draw(int width, int height) {

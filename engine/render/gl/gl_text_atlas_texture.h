@@ -11,6 +11,18 @@
 
 namespace engine {
 
+// A glyph's quad from `lo` to `hi` (y up) over the field from `texelMin` to `texelMax` (atlas
+// pixels, rows from the top): its corners lower-left, upper-left, upper-right, lower-right, and the
+// texel under each, as both text passes draw them.
+struct GlyphQuad {
+    Vec2 corners[4];
+    Vec2 texels[4];
+};
+inline GlyphQuad MakeGlyphQuad(Vec2 lo, Vec2 hi, Vec2 texelMin, Vec2 texelMax) {
+    return {{{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}},
+            {{texelMin.x, texelMax.y}, {texelMin.x, texelMin.y}, {texelMax.x, texelMin.y}, {texelMax.x, texelMax.y}}};
+}
+
 class GlTextAtlasTexture {
 public:
     // Needs a current GL context.

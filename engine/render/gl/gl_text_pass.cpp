@@ -148,14 +148,10 @@ void GlTextPass::Append(const Visible& item) {
     const Vec2 offset = item.layout->offset;
     for (const LaidOutGlyph& glyph : item.layout->block.glyphs) {
         const Vec2 lo = glyph.min + offset, hi = glyph.max + offset;
-        const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-        const Vec2 texels[4] = {{glyph.texelMin.x, glyph.texelMax.y},
-                                {glyph.texelMin.x, glyph.texelMin.y},
-                                {glyph.texelMax.x, glyph.texelMin.y},
-                                {glyph.texelMax.x, glyph.texelMax.y}};
+        const GlyphQuad shape = MakeGlyphQuad(lo, hi, glyph.texelMin, glyph.texelMax);
         for (int i = 0; i < 4; ++i) {
-            const Vec4 world = m * Vec4(corners[i], 0, 1);
-            vertices_.push_back({world.x, world.y, world.z, texels[i].x, texels[i].y, {color.r, color.g, color.b, color.a}});
+            const Vec4 world = m * Vec4(shape.corners[i], 0, 1);
+            vertices_.push_back({world.x, world.y, world.z, shape.texels[i].x, shape.texels[i].y, {color.r, color.g, color.b, color.a}});
         }
     }
 }

@@ -150,17 +150,15 @@ void GlUiPass::AddText(const Text& text, const Rect& rect, const Mat4& model, fl
         const Vec2 lo = placed.pen + (glyph.planeMin + insetEm) * size;
         const Vec2 hi = placed.pen + (glyph.planeMax - insetEm) * size;
         const float insetTexels = insetEm * GlyphAtlas::kEmPixels;
-        const Vec2 tMin = glyph.texelMin + insetTexels, tMax = glyph.texelMax - insetTexels;
-        const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-        const Vec2 texels[4] = {{tMin.x, tMax.y}, {tMin.x, tMin.y}, {tMax.x, tMin.y}, {tMax.x, tMax.y}};
+        const GlyphQuad shape = MakeGlyphQuad(lo, hi, glyph.texelMin + insetTexels, glyph.texelMax - insetTexels);
         uint8_t packed[4];
         Pack(packed, color);
         const auto first = static_cast<uint32_t>(vertices_.size());
         for (int i = 0; i < 4; ++i) {
-            const Vec4 p = model * Vec4(corners[i], 0.0f, 1.0f);
+            const Vec4 p = model * Vec4(shape.corners[i], 0.0f, 1.0f);
             Vertex& v = vertices_.emplace_back();
             v.x = p.x, v.y = p.y, v.z = world ? p.z : 0.0f;
-            v.u = texels[i].x, v.v = texels[i].y;
+            v.u = shape.texels[i].x, v.v = shape.texels[i].y;
             std::copy(packed, packed + 4, v.color);
             v.extra[0] = v.extra[1] = v.extra[2] = v.extra[3] = 0;
             piece.lo = glm::min(piece.lo, Vec2(p));
@@ -304,8 +302,6 @@ void GlUiPass::Upload(FrameCounters& counters) {
 
 void GlUiPass::Draw(int width, int height, const FrameView& view, FrameCounters& counters) {
     const auto started = std::chrono::steady_clock::now();
-    ++frame_;
-    if (frame_ % 180 == 0) sprites_.Sweep();
     Build(counters);
     if (sprites_.overflowed()) {
         // What this frame placed before the atlas ran out is packed anew with the rest.

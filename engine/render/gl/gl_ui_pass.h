@@ -42,6 +42,8 @@ public:
     void Draw(int width, int height, const FrameView& view, FrameCounters& counters);
 
     const GlUiSpriteAtlas& sprites() const { return sprites_; }
+    // Forgets the sprite pictures whose owners are gone (with the renderer's other caches).
+    void SweepSprites() { sprites_.Sweep(); }
     // Of the last frame drawn.
     size_t quadsDrawn() const { return indices_.size() / 6; }
 
@@ -94,7 +96,6 @@ private:
     std::vector<Piece> pieces_;
     std::vector<uint32_t> order_;
     std::vector<Run> runs_;
-    uint64_t frame_ = 0;
 };
 
 }  // namespace engine
