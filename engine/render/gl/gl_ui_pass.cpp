@@ -44,7 +44,8 @@ void main() {
 // second texture cost more than the draws they save. Pictures read the sprite atlas (plain colour
 // reads its white square) and add an image's glow; glyphs read the distance field, 0.5 on the
 // outline, antialiased over one screen pixel. Empty pixels (the corners of a rounded sprite, the air
-// around a glyph) are dropped before any blending.
+// around a glyph) blend to exactly what was there; dropping them with a discard was measured to cost
+// more on the CPU rasteriser than blending them.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -56,11 +57,9 @@ void main() {
     float field = texture(uAtlas, vUv).r;
     float ramp = max(fwidth(field), 1e-4);
     float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
-    if (coverage <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 #else
     vec4 picture = texture(uAtlas, vUv);
-    if (picture.a <= 0.0) discard;
     fragColor = vec4(vColor.rgb * picture.rgb + vGlow * picture.a, vColor.a * picture.a);
 #endif
 }
