@@ -3,7 +3,9 @@
 // threads. The race runs on the virtual clock with the built-in driver; each iteration draws the same
 // moment twice, with and without the interface, each finished by the rasteriser, so that the
 // difference is the interface's own cost (in wall time, and in the CPU time of all threads, which
-// holds steadier on a shared machine). Budgets: at most 1.5 ms added per frame, at most 10 draw
+// holds steadier on a shared machine), both as the difference of the two medians and as the median of
+// the differences of each pair drawn back to back (added_paired_*), which a drifting load disturbs
+// less. Budgets: at most 1.5 ms added per frame, at most 10 draw
 // calls, no texture upload in a steady frame, no heap allocation in the interface's drawing after the
 // first second.
 #include <benchmark/benchmark.h>
@@ -93,6 +95,15 @@ void InterfaceOverRace(benchmark::State& state) {
         state.counters["frame_with_ms"] = engine::FrameStats::Percentile(withMs, 50.0);
         state.counters["added_ms"] = engine::FrameStats::Percentile(withMs, 50.0) -
                                      engine::FrameStats::Percentile(withoutMs, 50.0);
+        // The same moment drawn twice in a row: the median of those differences follows the
+        // interface alone even while the machine's load drifts over the run.
+        std::vector<double> pairedMs(withMs.size()), pairedCpuMs(withCpuMs.size());
+        for (size_t i = 0; i < pairedMs.size() && i < withoutMs.size(); ++i) pairedMs[i] = withMs[i] - withoutMs[i];
+        for (size_t i = 0; i < pairedCpuMs.size() && i < withoutCpuMs.size(); ++i) {
+            pairedCpuMs[i] = withCpuMs[i] - withoutCpuMs[i];
+        }
+        state.counters["added_paired_ms"] = engine::FrameStats::Percentile(pairedMs, 50.0);
+        state.counters["added_paired_cpu_ms_all_threads"] = engine::FrameStats::Percentile(pairedCpuMs, 50.0);
         state.counters["added_cpu_ms_all_threads"] = engine::FrameStats::Percentile(withCpuMs, 50.0) -
                                                      engine::FrameStats::Percentile(withoutCpuMs, 50.0);
         state.counters["ui_submit_ms"] = engine::FrameStats::Percentile(uiMs, 50.0);
