@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/sched/small_block_pool.h"
+
 namespace engine {
 
 struct WaitForSeconds {
@@ -107,6 +109,10 @@ private:
 
 class CoroutinePromise {
 public:
+    // Bodies are started when play asks for them and end soon after: their frames' memory is reused.
+    static void* operator new(size_t bytes) { return SmallBlockPool::Allocate(bytes); }
+    static void operator delete(void* frame, size_t bytes) noexcept { SmallBlockPool::Free(frame, bytes); }
+
     Coroutine get_return_object() noexcept;
     std::suspend_always initial_suspend() const noexcept { return {}; }
 

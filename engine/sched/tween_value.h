@@ -14,6 +14,7 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/types.h"
 #include "engine/sched/easing.h"
+#include "engine/sched/small_block_pool.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ namespace detail {
 class TweenValue {
 public:
     virtual ~TweenValue() = default;
+    // Values are made when play asks for a tween and gone soon after: their memory is reused.
+    static void* operator new(size_t bytes) { return SmallBlockPool::Allocate(bytes); }
+    static void operator delete(void* value, size_t bytes) noexcept { SmallBlockPool::Free(value, bytes); }
     // Reads the start value; a relative tween ends at start + the given end value.
     virtual void Capture(bool relative) = 0;
     // For From(): the current value becomes the end and the given value (relative: current + given)
