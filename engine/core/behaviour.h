@@ -38,7 +38,8 @@ protected:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    // Marks the behaviour too: physics stops building the record of every step's touching pairs for it.
+    virtual void OnCollisionStay(const Collision&) { frameSkips_ |= 8u; }
     virtual void OnCollisionExit(const Collision&) {}
 
     bool WantsEnabled() const override { return enabled_; }
@@ -53,7 +54,9 @@ private:
     bool started_ = false;
     uint32_t lifetimeEpoch_ = 0;
     bool inFrame_ = false;  // in the frame loop's lists while active and enabled
-    uint8_t frameSkips_ = 0;  // the frame loop's passes (bit per FrameLists::Pass) the class leaves empty
+    // Callbacks the class leaves empty, found as they run: the frame loop's passes (bit per
+    // FrameLists::Pass) and, bit 3, OnCollisionStay.
+    uint8_t frameSkips_ = 0;
     int32_t frameSlots_[3] = {-1, -1, -1};  // index in each pass's list
 };
 
