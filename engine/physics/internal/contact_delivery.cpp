@@ -24,10 +24,12 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
                const Collision& collision, Valid valid, Fill fill) {
     Ref<GameObject> objects[2] = {&colliderObject, bodyObject != &colliderObject ? bodyObject : nullptr};
     for (const Ref<GameObject>& objectRef : objects) {
-        for (size_t i = 0;; ++i) {
-            if (!valid()) return false;
-            GameObject* object = objectRef.Get();
-            if (!object || !object->activeInHierarchy() || i >= object->componentCount()) break;
+        // Only a callback can end the pair, destroy the object or deactivate it: the checks are made
+        // before the object's first component and again after every call.
+        if (!valid()) return false;
+        GameObject* object = objectRef.Get();
+        if (!object || !object->activeInHierarchy()) continue;
+        for (size_t i = 0; i < object->componentCount(); ++i) {
             Behaviour* behaviour = object->GetComponentAt(i).AsBehaviour();
             if (!behaviour) continue;
             if (kind == Kind::CollisionStay && !PhysicsDispatch::HearsCollisionStay(*behaviour)) continue;
@@ -39,6 +41,9 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
                 case Kind::CollisionStay: PhysicsDispatch::CollisionStay(*behaviour, collision); break;
                 case Kind::CollisionExit: PhysicsDispatch::CollisionExit(*behaviour, collision); break;
             }
+            if (!valid()) return false;
+            object = objectRef.Get();
+            if (!object || !object->activeInHierarchy()) break;
         }
     }
     return valid();
