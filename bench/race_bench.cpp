@@ -117,11 +117,15 @@ void Race(benchmark::State& state) {
         }
         // The level's frames before the start count toward the longest frame: the track's shapes and
         // every first-use cost fall somewhere between the load and the race's first steps.
+        // The process's CPU clock is a system call: it is read once per frame, the end of one frame being
+        // the start of the next, so the little the loop does between two frames counts toward the later.
         double longestFrame = 0.0;
-        auto frameCpu = [&app, &longestFrame] {
-            const double before = CpuSeconds();
+        double mark = CpuSeconds();
+        auto frameCpu = [&app, &longestFrame, &mark] {
             app.RunFrame();
-            const double spent = CpuSeconds() - before;
+            const double now = CpuSeconds();
+            const double spent = now - mark;
+            mark = now;
             longestFrame = std::max(longestFrame, spent);
             return spent;
         };
@@ -136,6 +140,7 @@ void Race(benchmark::State& state) {
         Totals run;
         long steadyAllocations = 0;
         long steadyFrames = 0;
+        mark = CpuSeconds();
         for (int frame = 0; frame < kLongestRaceFrames && !watch.finished; ++frame) {
             const long allocationsBefore = bench_support::AllocationCount();
             run.cpu += frameCpu();

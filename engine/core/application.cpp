@@ -143,7 +143,7 @@ void Application::RunFixedSteps(float scaledDelta) {
         t.fixedAccumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        frame_.ForEach([](Behaviour& b) {
+        frame_.ForEach(FrameLists::kFixedUpdate, [](Behaviour& b) {
             if (b.started_) Lifecycle::Invoke(b, "FixedUpdate", [&b] { b.FixedUpdate(); });
         });
         RunHooks(FramePhase::PhysicsStep);
@@ -176,11 +176,11 @@ void Application::RunFrame() {
     RunFixedSteps(scaled);
 
     RunPendingStarts();
-    frame_.ForEach([](Behaviour& b) {
+    frame_.ForEach(FrameLists::kUpdate, [](Behaviour& b) {
         if (b.started_) Lifecycle::Invoke(b, "Update", [&b] { b.Update(); });
     });
     scheduler_->AfterUpdate();
-    frame_.ForEach([](Behaviour& b) {
+    frame_.ForEach(FrameLists::kLateUpdate, [](Behaviour& b) {
         if (b.started_) Lifecycle::Invoke(b, "LateUpdate", [&b] { b.LateUpdate(); });
     });
     scheduler_->AfterLateUpdate();

@@ -107,6 +107,8 @@ public:
     void AddToFrame(Behaviour& behaviour);
     void RemoveFromFrame(Behaviour& behaviour);
     size_t frameBehaviourCount() const { return frame_.size(); }
+    // The behaviours one pass of the frame walks: those whose class has that callback of its own.
+    size_t frameBehaviourCount(FrameLists::Pass pass) const { return frame_.passSize(pass); }
 
 private:
     struct Hook {

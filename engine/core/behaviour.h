@@ -30,14 +30,16 @@ protected:
     Behaviour() = default;
 
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty callbacks mark the behaviour, so that the frame loop stops calling what does nothing.
+    virtual void FixedUpdate() { frameSkips_ |= 1u; }
+    virtual void Update() { frameSkips_ |= 2u; }
+    virtual void LateUpdate() { frameSkips_ |= 4u; }
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    // Marks the behaviour too: physics stops building the record of every step's touching pairs for it.
+    virtual void OnCollisionStay(const Collision&) { frameSkips_ |= 8u; }
     virtual void OnCollisionExit(const Collision&) {}
 
     bool WantsEnabled() const override { return enabled_; }
@@ -51,7 +53,11 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     uint32_t lifetimeEpoch_ = 0;
-    int32_t frameSlot_ = -1;  // index in the frame loop's list while active and enabled
+    bool inFrame_ = false;  // in the frame loop's lists while active and enabled
+    // Callbacks the class leaves empty, found as they run: the frame loop's passes (bit per
+    // FrameLists::Pass) and, bit 3, OnCollisionStay.
+    uint8_t frameSkips_ = 0;
+    int32_t frameSlots_[3] = {-1, -1, -1};  // index in each pass's list
 };
 
 }  // namespace engine

@@ -17,8 +17,14 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::UpdateWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // translate * rotate * scale, written out: the rotation's columns scaled, the position last. The two
+    // 4x4 products it replaces only added zeros to these same values.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
     if (const Transform* p = parent()) {
         localToWorld_ = p->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);

@@ -203,6 +203,10 @@ double SplineComputer::ParameterToPercent(double u) const {
 }
 
 void SplineComputer::FillAtParameter(double u, SplineSample& result) const {
+    FillAtParameter(u, curve_.Position(u), result);
+}
+
+void SplineComputer::FillAtParameter(double u, const Vec3& position, SplineSample& result) const {
     const int count = static_cast<int>(positions_.size());
     const double x = u * sampleRate_;
     const int i = std::clamp(static_cast<int>(std::floor(x)), 0, count - 2);
@@ -210,7 +214,7 @@ void SplineComputer::FillAtParameter(double u, SplineSample& result) const {
     const size_t a = static_cast<size_t>(i);
     const size_t b = a + 1;
 
-    result.position = curve_.Position(u);
+    result.position = position;
     Vec3 forward = Vector3::Normalize(curve_.Derivative(u));
     if (forward == Vector3::zero())
         forward = Vector3::Normalize(Vector3::LerpUnclamped(tangents_[a], tangents_[b], f));
@@ -322,11 +326,16 @@ void SplineComputer::Refine(const Vec3& worldPosition, int sampleIndex, SplineSa
     }
 
     const Vec3& q = worldPosition;
+    // Each probe keeps the point it found: the chords and the last check reuse them.
     struct Probe {
         double u;
         float d;
+        Vec3 at;
     };
-    auto probe = [&](double u) { return Probe{u, SqrDistance(q, curve_.Position(u))}; };
+    auto probe = [&](double u) {
+        const Vec3 at = curve_.Position(u);
+        return Probe{u, SqrDistance(q, at), at};
+    };
     Probe pLo = probe(lo);
     Probe pC = probe(c);
     Probe pHi = probe(hi);
@@ -341,11 +350,11 @@ void SplineComputer::Refine(const Vec3& worldPosition, int sampleIndex, SplineSa
 
     // The last step is the nearest point of the chords on either side, so that the answer moves
     // smoothly with the position instead of snapping between subdivision points.
-    const Vec3 onC = curve_.Position(pC.u);
+    const Vec3 onC = pC.at;
     double bestU = pC.u;
     float bestD = pC.d;
     for (const Probe* end : {&pLo, &pHi}) {
-        const Vec3 ab = curve_.Position(end->u) - onC;
+        const Vec3 ab = end->at - onC;
         const float len2 = Vector3::Dot(ab, ab);
         if (!(len2 > 0.0f)) continue;
         const float s = std::clamp(Vector3::Dot(q - onC, ab) / len2, 0.0f, 1.0f);
@@ -355,14 +364,23 @@ void SplineComputer::Refine(const Vec3& worldPosition, int sampleIndex, SplineSa
             bestU = pC.u + (end->u - pC.u) * s;
         }
     }
-    if (bestU != pC.u && SqrDistance(q, curve_.Position(bestU)) > pC.d) bestU = pC.u;
+    Vec3 onBest = onC;
+    if (bestU != pC.u) {
+        onBest = curve_.Position(bestU);
+        if (SqrDistance(q, onBest) > pC.d) {
+            bestU = pC.u;
+            onBest = onC;
+        }
+    }
 
+    const double found = bestU;
     if (closed_) {
         bestU -= std::floor(bestU / segments) * segments;
     } else {
         bestU = std::clamp(bestU, 0.0, segments);
     }
-    FillAtParameter(bestU, result);
+    // Past the seam or an end the point is evaluated again at the parameter it was brought back to.
+    FillAtParameter(bestU, bestU == found ? onBest : curve_.Position(bestU), result);
     result.percent = std::clamp(ParameterToPercent(bestU), from, to);
 }
 

@@ -113,6 +113,8 @@ private:
     double ParameterToPercent(double u) const;
     // Fills everything but the percent from the curve at parameter u.
     void FillAtParameter(double u, SplineSample& result) const;
+    // The same with the curve's point at u already known.
+    void FillAtParameter(double u, const Vec3& position, SplineSample& result) const;
 
     std::vector<Point> points_;
     Type type_ = Type::CatmullRom;

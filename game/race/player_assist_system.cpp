@@ -21,13 +21,14 @@ void PlayerAssistSystem::Initialize() {
     TrackSpline = level.TrackSpline;
     gameActive = true;
     result = engine::SplineSample{};
+    splineSample = -1;
 }
 
 void PlayerAssistSystem::FixedUpdate() {
     if (!gameActive) return;
     const float step = engine::Time::fixedDeltaTime();
     time += step;
-    TrackSpline.Checked().Project(PlayerTransform.Checked().position(), result);
+    TrackSpline.Checked().ProjectNear(PlayerTransform.Checked().position(), splineSample, result);
     DriverInfo& driver = driverInfo.Checked();
     driver.SplineInfos = result;
     driver.Time = static_cast<int32_t>(std::trunc(time));

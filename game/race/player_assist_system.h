@@ -1,6 +1,6 @@
 #pragma once
 // PlayerAssistSystem: keeps the player's car on the track: projects it onto the spline every physics
-// step, records its progress and race time, and turns it along the spline.
+// step (from the sample of the step before), records its progress and race time, and turns it along the spline.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/physics/rigidbody.h"
@@ -26,6 +26,8 @@ protected:
 
 private:
     engine::SplineSample result;
+    // The sample the last projection found: the car moves a little each step, so the next one starts there.
+    int splineSample = -1;
     bool gameActive = false;
     engine::Ref<DriverInfo> driverInfo;
     PlayerData* playerData = nullptr;

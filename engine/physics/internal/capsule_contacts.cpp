@@ -48,31 +48,59 @@ constexpr btScalar kBeyondSafety = 1.002f;
 // Squared doubled areas well clear of the degenerate triangles the exact test drops.
 constexpr btScalar kClearlySized = 1e-16f;
 
+// Most triangles a capsule's box finds lie wholly off its plane by more than the reach (a wall beside the
+// road, the road under a barrier); they are told without the square root and the normalisation, with room
+// to spare, so that every triangle kept is worked out exactly as the full test does.
+bool WhollyOffPlane(const btVector3& p, const btVector3& q, btScalar reach, const btVector3& v0,
+                    const btVector3& face, btScalar area2) {
+    btScalar sp = face.dot(p - v0);
+    btScalar sq = face.dot(q - v0);
+    if (sp + sq < 0.0f) {
+        sp = -sp;
+        sq = -sq;
+    }
+    const btScalar nearer = std::min(sp, sq);
+    return area2 > kClearlySized && nearer > 0.0f && nearer * nearer > reach * reach * area2 * kBeyondSafety;
+}
+
 }  // namespace
+
+void PrepareTriangle(const btVector3* v, TriangleFrame& t) {
+    for (int i = 0; i < 3; ++i) t.v[i] = v[i];
+    t.face = (v[1] - v[0]).cross(v[2] - v[0]);
+    t.area2 = t.face.length2();
+    t.area = t.face.length();
+    if (t.area < 1e-9f) {
+        t.unit.setZero();
+        for (int i = 0; i < 3; ++i) {
+            t.inward[i].setZero();
+            t.inward2[i] = 0.0f;
+        }
+        return;
+    }
+    t.unit = t.face;
+    t.unit /= t.area;
+    for (int i = 0; i < 3; ++i) {
+        t.inward[i] = t.unit.cross(v[(i + 1) % 3] - v[i]);
+        t.inward2[i] = t.inward[i].length2();
+    }
+}
 
 int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar radius, btScalar reach,
                             const btVector3* v, CapsuleContact* out) {
-    btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
-    // Most triangles a capsule's box finds lie wholly off its plane by more than the reach (a wall beside
-    // the road, the road under a barrier); they are told without the square root and the normalisation,
-    // with room to spare, so that every triangle kept is worked out exactly as below.
-    {
-        const btScalar area2 = face.length2();
-        btScalar sp = face.dot(p - v[0]);
-        btScalar sq = face.dot(q - v[0]);
-        if (sp + sq < 0.0f) {
-            sp = -sp;
-            sq = -sq;
-        }
-        const btScalar nearer = std::min(sp, sq);
-        if (area2 > kClearlySized && nearer > 0.0f &&
-            nearer * nearer > reach * reach * area2 * kBeyondSafety) {
-            return 0;
-        }
-    }
-    const btScalar area = face.length();
-    if (area < 1e-9f) return 0;  // a degenerate triangle touches nothing
-    face /= area;
+    const btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    if (WhollyOffPlane(p, q, reach, v[0], face, face.length2())) return 0;
+    TriangleFrame frame;
+    PrepareTriangle(v, frame);
+    return CapsuleTriangleContacts(p, q, radius, reach, frame, out);
+}
+
+int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar radius, btScalar reach,
+                            const TriangleFrame& t, CapsuleContact* out) {
+    const btVector3* v = t.v;
+    if (WhollyOffPlane(p, q, reach, v[0], t.face, t.area2)) return 0;
+    if (t.area < 1e-9f) return 0;  // a degenerate triangle touches nothing
+    const btVector3& face = t.unit;
     btVector3 normal = face;
     btScalar dp = normal.dot(p - v[0]);
     btScalar dq = normal.dot(q - v[0]);
@@ -92,11 +120,11 @@ int CapsuleTriangleContacts(const btVector3& p, const btVector3& q, btScalar rad
     btScalar t1 = 1.0f;
     for (int i = 0; i < 3; ++i) {
         const btVector3& e0 = v[i];
-        const btVector3 inward = face.cross(v[(i + 1) % 3] - e0);
+        const btVector3& inward = t.inward[i];
         const btScalar sp = inward.dot(p - e0);
         const btScalar sq = inward.dot(q - e0);
         if (sp < 0.0f && sq < 0.0f) {
-            const btScalar beyond = reach * reach * inward.length2() * kBeyondSafety;
+            const btScalar beyond = reach * reach * t.inward2[i] * kBeyondSafety;
             if (sp * sp > beyond && sq * sq > beyond) return 0;
         }
         if (t0 > t1) continue;

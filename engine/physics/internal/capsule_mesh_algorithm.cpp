@@ -33,19 +33,19 @@ bool Inside(const unsigned short* lo, const unsigned short* hi, const unsigned s
 
 }  // namespace
 
-std::vector<int>* LeafLists::Take() {
+std::vector<ListedLeaf>* LeafLists::Take() {
     if (free_.empty()) {
-        all_.push_back(std::make_unique<std::vector<int>>());
+        all_.push_back(std::make_unique<std::vector<ListedLeaf>>());
         all_.back()->reserve(kCapacity);
         free_.reserve(all_.size());
         return all_.back().get();
     }
-    std::vector<int>* list = free_.back();
+    std::vector<ListedLeaf>* list = free_.back();
     free_.pop_back();
     return list;
 }
 
-void LeafLists::Give(std::vector<int>* list) {
+void LeafLists::Give(std::vector<ListedLeaf>* list) {
     if (!list) return;
     list->clear();
     free_.push_back(list);
@@ -71,7 +71,17 @@ public:
     void processTriangle(btVector3* v, int part, int index) override {
         CapsuleContact contacts[2];
         const int count = CapsuleTriangleContacts(p_, q_, radius_, reach_, v, contacts);
-        if (count == 0) return;
+        if (count != 0) Report(v, part, index, count, contacts);
+    }
+
+    void processPrepared(const TriangleFrame& triangle, int part, int index) {
+        CapsuleContact contacts[2];
+        const int count = CapsuleTriangleContacts(p_, q_, radius_, reach_, triangle, contacts);
+        if (count != 0) Report(triangle.v, part, index, count, contacts);
+    }
+
+private:
+    void Report(const btVector3* v, int part, int index, int count, const CapsuleContact* contacts) {
         // Contacts are reported on the triangle, as Bullet's own route does, so that the internal-edge
         // correction sees which triangle they belong to.
         btTriangleShape triangle(v[0], v[1], v[2]);
@@ -103,7 +113,6 @@ public:
         }
     }
 
-private:
     void General(const btCollisionObjectWrapper* triangle) {
         btCollisionAlgorithmConstructionInfo construction(algorithm_.m_dispatcher, 0);
         construction.m_manifold = algorithm_.manifold_;
@@ -198,8 +207,12 @@ void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned sho
     // The overlapping leaves, as the walk from the root finds them: the first and the last.
     int first = -1;
     int last = -1;
-    if (leaves_) leaves_->clear();
-    leavesListed_ = leaves_ != nullptr;
+    // The new list is written beside the old one, so that leaves both hold keep their prepared triangles;
+    // both are in the tree's order.
+    std::vector<ListedLeaf>* old = leavesListed_ ? leaves_ : nullptr;
+    std::vector<ListedLeaf>* fresh = leaves_ ? lists_->Take() : nullptr;
+    size_t kept = 0;
+    leavesListed_ = fresh != nullptr;
     for (int i = 0; i < end;) {
         const btQuantizedBvhNode& node = nodes[i];
         const bool overlap =
@@ -207,13 +220,22 @@ void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned sho
         if (overlap && node.isLeafNode()) {
             if (first < 0) first = i;
             last = i;
-            if (leavesListed_ && leaves_->size() < LeafLists::kCapacity) {
-                leaves_->push_back(i);
+            if (leavesListed_ && fresh->size() < LeafLists::kCapacity) {
+                while (old && kept < old->size() && (*old)[kept].node < i) ++kept;
+                if (old && kept < old->size() && (*old)[kept].node == i) {
+                    fresh->push_back((*old)[kept]);
+                } else {
+                    fresh->push_back(ListedLeaf{i, false, {}});
+                }
             } else {
                 leavesListed_ = false;
             }
         }
         i += (overlap || node.isLeafNode()) ? 1 : node.getEscapeIndex();
+    }
+    if (fresh) {
+        lists_->Give(leaves_);
+        leaves_ = fresh;
     }
     // Nodes are stored depth first, a subtree as one run: the anchor is the deepest node whose run holds
     // both; with none overlapping, any subtree is right, and a single leaf costs least.
@@ -240,7 +262,7 @@ void CapsuleMeshAlgorithm::Anchor(const btQuantizedBvh& tree, const unsigned sho
     }
 }
 
-void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, btTriangleCallback& callback,
+void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, CapsuleMeshCallback& callback,
                                           const btVector3& lo, const btVector3& hi) {
     auto& shape = const_cast<btBvhTriangleMeshShape&>(mesh);
     const btOptimizedBvh* tree = shape.getOptimizedBvh();
@@ -270,6 +292,14 @@ void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, bt
     unsigned short queryHi[3];
     tree->quantizeWithClamp(queryLo, lo, 0);
     tree->quantizeWithClamp(queryHi, hi, 1);
+    const btVector3& scaling = triangles->getScaling();
+    if (anchoredMesh_ != &mesh || anchoredScaling_ != scaling) {
+        // Another mesh (or the same one scaled): nothing found for the last one holds.
+        anchor_ = -1;
+        leavesListed_ = false;
+        anchoredMesh_ = &mesh;
+        anchoredScaling_ = scaling;
+    }
     if (anchor_ < 0 || !Inside(queryLo, queryHi, anchorLo_, anchorHi_)) {
         unsigned short roomLo[3];
         unsigned short roomHi[3];
@@ -282,24 +312,31 @@ void CapsuleMeshAlgorithm::VisitTriangles(const btBvhTriangleMeshShape& mesh, bt
     // The walk of the tree's own stackless traversal, over the anchor's run of nodes only; triangles are
     // read as the tree's own callback reads them (the mesh's scaling applied).
     const auto& nodes = const_cast<btOptimizedBvh*>(tree)->getQuantizedNodeArray();
-    const btVector3& scaling = triangles->getScaling();
     btVector3 corners[3];
-    auto visit = [&](const btQuantizedBvhNode& node) {
-        const int triangle = node.getTriangleIndex();
-        const auto* index = reinterpret_cast<const int*>(indexBase + triangle * indexStride);
+    auto read = [&](const btQuantizedBvhNode& node) {
+        const auto* index = reinterpret_cast<const int*>(indexBase + node.getTriangleIndex() * indexStride);
         for (int k = 2; k >= 0; --k) {
             const auto* at = reinterpret_cast<const float*>(vertexBase + index[k] * vertexStride);
             corners[k].setValue(at[0] * scaling.getX(), at[1] * scaling.getY(), at[2] * scaling.getZ());
         }
-        callback.processTriangle(corners, node.getPartId(), triangle);
+    };
+    auto visit = [&](const btQuantizedBvhNode& node) {
+        read(node);
+        callback.processTriangle(corners, node.getPartId(), node.getTriangleIndex());
     };
     if (leavesListed_) {
-        for (const int i : *leaves_) {
-            const btQuantizedBvhNode& node = nodes[i];
-            if (testQuantizedAabbAgainstQuantizedAabb(queryLo, queryHi, node.m_quantizedAabbMin,
-                                                      node.m_quantizedAabbMax)) {
-                visit(node);
+        for (ListedLeaf& leaf : *leaves_) {
+            const btQuantizedBvhNode& node = nodes[leaf.node];
+            if (!testQuantizedAabbAgainstQuantizedAabb(queryLo, queryHi, node.m_quantizedAabbMin,
+                                                       node.m_quantizedAabbMax)) {
+                continue;
             }
+            if (!leaf.prepared) {
+                read(node);
+                PrepareTriangle(corners, leaf.frame);
+                leaf.prepared = true;
+            }
+            callback.processPrepared(leaf.frame, node.getPartId(), node.getTriangleIndex());
         }
     } else {
         const int end = anchor_ + SubtreeSize(nodes[anchor_]);

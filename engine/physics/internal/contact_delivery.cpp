@@ -17,18 +17,23 @@ Vec3 StartVelocity(const ColliderCore& c) { return c.body ? c.body->stepStartVel
 enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
 // Calls every behaviour on the collider's object and then on its body's object (when that is another
-// object), as long as `valid()` holds. Objects that are not active hear nothing.
-template <class Valid>
+// object), as long as `valid()` holds. Objects that are not active hear nothing. `fill()` comes before
+// the first call that needs the record; a stay with no behaviour that listens to stays needs none.
+template <class Valid, class Fill>
 bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Collider& other,
-               const Collision& collision, Valid valid) {
+               const Collision& collision, Valid valid, Fill fill) {
     Ref<GameObject> objects[2] = {&colliderObject, bodyObject != &colliderObject ? bodyObject : nullptr};
     for (const Ref<GameObject>& objectRef : objects) {
-        for (size_t i = 0;; ++i) {
-            if (!valid()) return false;
-            GameObject* object = objectRef.Get();
-            if (!object || !object->activeInHierarchy() || i >= object->componentCount()) break;
+        // Only a callback can end the pair, destroy the object or deactivate it: the checks are made
+        // before the object's first component and again after every call.
+        if (!valid()) return false;
+        GameObject* object = objectRef.Get();
+        if (!object || !object->activeInHierarchy()) continue;
+        for (size_t i = 0; i < object->componentCount(); ++i) {
             Behaviour* behaviour = object->GetComponentAt(i).AsBehaviour();
             if (!behaviour) continue;
+            if (kind == Kind::CollisionStay && !PhysicsDispatch::HearsCollisionStay(*behaviour)) continue;
+            fill();
             switch (kind) {
                 case Kind::TriggerEnter: PhysicsDispatch::TriggerEnter(*behaviour, other); break;
                 case Kind::TriggerExit: PhysicsDispatch::TriggerExit(*behaviour, other); break;
@@ -36,6 +41,9 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
                 case Kind::CollisionStay: PhysicsDispatch::CollisionStay(*behaviour, collision); break;
                 case Kind::CollisionExit: PhysicsDispatch::CollisionExit(*behaviour, collision); break;
             }
+            if (!valid()) return false;
+            object = objectRef.Get();
+            if (!object || !object->activeInHierarchy()) break;
         }
     }
     return valid();
@@ -70,14 +78,19 @@ bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision&
     ColliderCore& other = sideA ? *pair.b : *pair.a;
     Ref<Collider> selfRef(self.owner);
     Ref<Collider> otherRef(other.owner);
-    if (!pair.trigger) FillCollision(pair, event, sideA, collision);
+    bool filled = pair.trigger;
+    auto fill = [&] {
+        if (filled) return;
+        filled = true;
+        FillCollision(pair, event, sideA, collision);
+    };
     GameObject* bodyObject = self.body ? &self.body->owner.gameObject() : nullptr;
     const Kind kind = pair.trigger ? (event == Event::Exit ? Kind::TriggerExit : Kind::TriggerEnter)
                       : event == Event::Enter ? Kind::CollisionEnter
                       : event == Event::Stay  ? Kind::CollisionStay
                                               : Kind::CollisionExit;
     return DeliverTo(self.owner.gameObject(), bodyObject, kind, other.owner, collision,
-                     [&] { return selfRef && otherRef && (event == Event::Exit || !pair.dead); });
+                     [&] { return selfRef && otherRef && (event == Event::Exit || !pair.dead); }, fill);
 }
 
 void ContactTracker::DeliverPair(Pair& pair, Event event, const ColliderCore* leaving) {
@@ -117,7 +130,7 @@ void ContactTracker::DeliverLateExits() {
         }
         DeliverTo(self->gameObject(), selfBody ? &selfBody->gameObject() : nullptr,
                   exit.trigger ? Kind::TriggerExit : Kind::CollisionExit, *other, collision,
-                  [&] { return exit.self && exit.other; });
+                  [&] { return exit.self && exit.other; }, [] {});
     }
     lateExits_.clear();
 }

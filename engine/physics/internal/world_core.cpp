@@ -18,6 +18,8 @@
 namespace engine::detail {
 namespace {
 
+constexpr int kSolverIterations = 6;
+
 bool AdjustEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                        const btCollisionObjectWrapper* wrap1, int part1, int index1) {
     // Manifolds between a convex shape and a mesh keep the mesh second.
@@ -78,8 +80,11 @@ WorldCore::WorldCore() : filter_(*this) {
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // The solver stops iterating once an iteration changes the impulses by next to nothing: a car
-    // resting on the road, its turning locked, is solved in two or three of the ten.
+    // resting on the road, its turning locked, is solved in two or three. Six at most: the steps that
+    // would take more are cars pressing into each other or onto the road's joins, where the last
+    // iterations move the impulses by little and cost a fifth of the race's physics.
     world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-9f;
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     // Static objects are refreshed when they move; the rest are active and refreshed every step.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);

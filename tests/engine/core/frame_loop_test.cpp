@@ -144,6 +144,74 @@ TEST(FrameLoopTest, ABehaviourEnabledDuringUpdateStartsNextFrame) {
                 ElementsAre("spawned.Start", "spawner.Update", "spawned.Update"));
 }
 
+// Behaviours with one callback of their own each, journalled like the recorder.
+class OnlyUpdate : public Behaviour {
+public:
+    explicit OnlyUpdate(Journal* journal) : journal(journal) {}
+    Journal* journal;
+
+protected:
+    void Update() override { journal->push_back(gameObject().name() + ".Update"); }
+};
+
+class OnlyFixedUpdate : public Behaviour {
+public:
+    explicit OnlyFixedUpdate(Journal* journal) : journal(journal) {}
+    Journal* journal;
+    bool disableSelf = false;
+
+protected:
+    void FixedUpdate() override {
+        journal->push_back(gameObject().name() + ".FixedUpdate");
+        if (disableSelf) SetEnabled(false);
+    }
+};
+
+TEST(FrameLoopTest, EachPassWalksOnlyTheBehavioursWithThatCallbackInTheOrderTheyWereEnabled) {
+    Journal journal;
+    Application app;
+    SceneManager::Register("Main", "", [](Scene&) {});
+    SceneManager::LoadScene("Main");
+    Time::SetFixedDeltaTime(1.0f / 60.0f);  // one step per frame
+    auto& a = GameObject::Create("a").AddComponent<OnlyUpdate>(&journal);
+    AddRecorder(GameObject::Create("b"), journal);
+    GameObject::Create("c").AddComponent<OnlyFixedUpdate>(&journal);
+    app.RunFrame();
+    journal.clear();
+    app.RunFrame();
+    const auto passes = [&] { return Only(journal, {"FixedUpdate", "Update", "LateUpdate"}); };
+    EXPECT_THAT(passes(), ElementsAre("b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "b.LateUpdate"));
+    EXPECT_EQ(app.frameBehaviourCount(), 3u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kFixedUpdate), 2u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kUpdate), 2u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kLateUpdate), 1u);
+
+    // Enabled again, a behaviour comes after the others, in its own passes only.
+    a.SetEnabled(false);
+    EXPECT_EQ(app.frameBehaviourCount(), 2u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kUpdate), 1u);
+    a.SetEnabled(true);
+    auto& d = GameObject::Create("d").AddComponent<OnlyFixedUpdate>(&journal);
+    app.RunFrame();
+    journal.clear();
+    app.RunFrame();
+    EXPECT_THAT(passes(), ElementsAre("b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "b.Update", "a.Update",
+                                      "b.LateUpdate"));
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kFixedUpdate), 3u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kUpdate), 2u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kLateUpdate), 1u);
+
+    // A behaviour that disables itself in its callback leaves every pass; the rest go on.
+    d.disableSelf = true;
+    journal.clear();
+    app.RunFrame();
+    app.RunFrame();
+    EXPECT_THAT(Only(journal, {"FixedUpdate"}), ElementsAre("b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate",
+                                                            "b.FixedUpdate", "c.FixedUpdate"));
+    EXPECT_EQ(app.frameBehaviourCount(), 3u);
+    EXPECT_EQ(app.frameBehaviourCount(FrameLists::kFixedUpdate), 2u);
+}
+
 TEST(FrameLoopTest, ErrorsInHooksAreLoggedAndTheFrameGoesOn) {
     Application app;
     int later = 0;

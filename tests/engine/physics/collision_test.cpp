@@ -76,6 +76,47 @@ TEST_F(CollisionTest, EnterStayExitInOrderWithTheContactsOfEachStep) {
     EXPECT_TRUE(ballLog->lastCollision.contacts.empty());
 }
 
+// Hears only the start of a contact; its stays are Behaviour's empty callback.
+class EnterOnly : public Behaviour {
+public:
+    int enters = 0;
+
+protected:
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST_F(PhysicsTest, StaysReachTheirListenersWithTheirContactsWhateverBehavioursHaveNone) {
+    Ref<ContactLog> first;
+    Ref<EnterOnly> quiet;
+    Ref<GameObject> ball;
+    LoadScene([&](Scene& scene) {
+        GameObject& ground = scene.CreateGameObject("Ground");
+        ground.transform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+        ground.AddComponent<BoxCollider>().SetSize(Vec3(20.0f, 1.0f, 20.0f));
+        GameObject& b = scene.CreateGameObject("Ball");
+        b.transform().SetPosition(Vec3(0.0f, 0.6f, 0.0f));
+        b.AddComponent<SphereCollider>();
+        b.AddComponent<Rigidbody>();
+        // The behaviour without stays comes before the listener on the same object.
+        quiet = &b.AddComponent<EnterOnly>();
+        first = &b.AddComponent<ContactLog>(&journal);
+        ball = &b;
+    });
+    Steps(60);
+    EXPECT_EQ(quiet->enters, 1);
+    ASSERT_FALSE(first->staySeparations.empty());
+    EXPECT_GE(first->lastCollision.contactCount(), 1u) << "a stay's record is filled for its listener";
+    EXPECT_EQ(first->lastCollision.gameObject->name(), "Ground");
+
+    // A listener that joins while the contact lasts hears the stays from the next step, filled.
+    auto& late = ball->AddComponent<ContactLog>(nullptr);
+    Steps(5);
+    EXPECT_EQ(late.staySeparations.size(), first->lastCollision.contactCount() * 5u);
+    EXPECT_GE(late.lastCollision.contactCount(), 1u);
+    EXPECT_NEAR(late.lastCollision.GetContact(0).normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(quiet->enters, 1);
+}
+
 TEST_F(CollisionTest, TheRecordNamesTheOtherSideAndItsVelocity) {
     Collision enterOnBall;
     Collision enterOnGround;
