@@ -6,8 +6,9 @@
 //
 // Reported per run: CPU per simulated second (cpu_ms_per_s), the longest frame from the level's load to
 // the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
-// heap allocations per frame after the race's first second (allocs/frame), and game seconds raced. At
-// exit a table gives the same figures over every level per field size.
+// heap allocations per frame after the race's first second up to the finish (allocs/frame), those of
+// the frame the player finishes in, which stores the result and opens its panel (finish_frame_allocs),
+// and game seconds raced. At exit a table gives the same figures over every level per field size.
 // Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
 // cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
 // second, no frame over 4 ms.
@@ -141,12 +142,18 @@ void Race(benchmark::State& state) {
         long steadyAllocations = 0;
         long steadyFrames = 0;
         mark = CpuSeconds();
+        long finishAllocations = 0;
         for (int frame = 0; frame < kLongestRaceFrames && !watch.finished; ++frame) {
             const long allocationsBefore = bench_support::AllocationCount();
             run.cpu += frameCpu();
             ++run.frames;
-            if (frame >= kFramesPerSecond) {
-                steadyAllocations += bench_support::AllocationCount() - allocationsBefore;
+            const long made = bench_support::AllocationCount() - allocationsBefore;
+            // The frame the player crosses the line ends the race: it stores the result and the
+            // progress and opens the result panel, and is counted on its own.
+            if (watch.finished) {
+                finishAllocations = made;
+            } else if (frame >= kFramesPerSecond) {
+                steadyAllocations += made;
                 ++steadyFrames;
             }
         }
@@ -157,6 +164,7 @@ void Race(benchmark::State& state) {
         state.counters["cpu_ms_per_s"] = 1e3 * run.cpu / std::max(run.gameSeconds, 1e-9);
         state.counters["max_frame_ms"] = 1e3 * run.maxFrame;
         state.counters["allocs/frame"] = double(steadyAllocations) / double(std::max(steadyFrames, 1L));
+        state.counters["finish_frame_allocs"] = double(finishAllocations);
         state.counters["game_s"] = run.gameSeconds;
         state.counters["finished"] = watch.finished ? 1.0 : 0.0;
         Totals& sum = overall[drivers];
