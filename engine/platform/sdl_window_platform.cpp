@@ -176,8 +176,10 @@ void SdlWindowPlatform::Present() {
     if (pictureFrame_ && !pictureTaken_ && Time::frameCount() >= *pictureFrame_) {
         pictureTaken_ = true;
         try {
+            // Room for the PNG's filter bytes too: the picture is held once while it is written.
+            pixels_.reserve(size_t(drawableWidth_) * size_t(drawableHeight_) * 4 + size_t(drawableHeight_));
             ReadFramePixels(drawableWidth_, drawableHeight_, pixels_);
-            WritePng(pictureFile_, drawableWidth_, drawableHeight_, pixels_);
+            WritePngInPlace(pictureFile_, drawableWidth_, drawableHeight_, pixels_);
             Log::Info("window: frame {} written to '{}'", Time::frameCount(), pictureFile_.string());
         } catch (const std::exception& e) {
             pictureError_ = e.what();
