@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/platform/heap_policy.h"
 #include "engine/platform/png_file.h"
 #include "engine/render/gl/gl_renderer.h"
 
@@ -16,6 +17,8 @@ namespace engine {
 
 SdlWindowPlatform::SdlWindowPlatform(const WindowPlatformSettings& settings)
     : window_(std::make_unique<SdlGlWindow>(settings.window)), virtualFrameTime_(settings.virtualFrameTime) {
+    // The driver's per-frame allocations come back to the heap, not the system, while this window draws.
+    KeepFreedHeapForReuse();
     UpdateScreen();
 }
 
