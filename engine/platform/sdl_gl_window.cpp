@@ -180,7 +180,9 @@ void SdlGlWindow::ReopenForGpu(int width, int height, uint32_t flags) {
     window_ = nullptr;
     glContext_ = nullptr;
     std::string why;
-    if (TryOpen(width, height, flags, es, true, true, why) || (!plainDepth && TryOpen(width, height, flags, es, false, true, why))) {
+    const bool opened = TryOpen(width, height, flags, es, true, true, why) ||
+                        (!plainDepth && TryOpen(width, height, flags, es, false, true, why));
+    if (opened) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(plainContext));
         SDL_DestroyWindow(plainWindow);
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
