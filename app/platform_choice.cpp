@@ -67,6 +67,8 @@ ChosenPlatform ChoosePlatform(const ParseResult& parsed) {
     if (parsed.widthGiven) settings.window.width = options.width;
     if (parsed.heightGiven) settings.window.height = options.height;
     settings.window.fullscreen = options.fullscreen;
+    // The renderer draws the scene into its own target on a CPU rasteriser.
+    settings.window.depthOnCpuRasteriser = false;
     try {
         settings.window.icon = Icon();
     } catch (const std::exception& e) {

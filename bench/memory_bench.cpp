@@ -1,12 +1,13 @@
 // Memory: what the generated music holds, and the peak a whole run of the game reaches (the budget is
 // 150 MB for the whole game in a window).
 //
-// - GamePeak: the real executable, run to its end in a child process; "peak_rss_MB" is the child's
-//   maximum resident set. Arg 0: a headless race with the autopilot; arg 1: a window on SDL's offscreen
-//   driver up to its picture at frame 300. Neither hears anything (no device, or SDL's dummy driver), so
-//   their music is silent stand-ins; a run with a sound card holds one made track on top, see below. It
-//   runs first: a child's peak also counts the pages of the process that spawned it, which must still
-//   be small then.
+// - GamePeak: the real executable, run to its end in a child process; "peak_rss_MiB" is the child's
+//   maximum resident set, "budget_MiB" 150 MB in MiB. Arg 0: a headless race with the autopilot; arg 1:
+//   a 540x960 window on SDL's offscreen driver up to its picture at frame 300, two rasteriser threads;
+//   arg 2: the same at 720x1280 on four. None hears anything (no device, or SDL's dummy driver), so
+//   their music is silent stand-ins; a run with a sound card holds one made track on top, see below
+//   (keep ~8 MiB of room for it). It runs first: a child's peak also counts the pages of the process
+//   that spawned it, which must still be small then.
 // - MusicTrackHeard: one track as a run with a sound card makes it when the track is chosen.
 //   "clip_MB" is what it keeps (16-bit), "as_float_MB" what float samples would keep,
 //   "peak_growth_MB" how far making it raised this process's peak.
@@ -52,7 +53,7 @@ void ReportClips(benchmark::State& state, const std::vector<engine::AudioClipRef
 }
 
 // Runs the game to its end; the child's peak resident set in megabytes, or a negative value on failure.
-double RunGame(const std::vector<std::string>& arguments, bool offscreen) {
+double RunGame(const std::vector<std::string>& arguments, bool offscreen, int rasteriserThreads) {
     std::vector<std::string> words{VELLOX_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -62,10 +63,11 @@ double RunGame(const std::vector<std::string>& arguments, bool offscreen) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
-        if (variable.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+        if (variable.rfind("SDL_VIDEODRIVER=", 0) == 0 || variable.rfind("LP_NUM_THREADS=", 0) == 0) continue;
         variables.push_back(variable);
     }
     if (offscreen) variables.push_back("SDL_VIDEODRIVER=offscreen");
+    if (rasteriserThreads > 0) variables.push_back("LP_NUM_THREADS=" + std::to_string(rasteriserThreads));
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -86,19 +88,21 @@ double RunGame(const std::vector<std::string>& arguments, bool offscreen) {
 }
 
 void GamePeak(benchmark::State& state) {
-    const bool window = state.range(0) == 1;
+    const bool window = state.range(0) >= 1;
+    const int width = state.range(0) == 2 ? 720 : 540;
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("vellox-memory-bench-" + std::to_string(getpid()));
     std::vector<std::string> arguments{"--data-dir", dataDir.string(), "--seed", "11"};
     if (window) {
         const std::filesystem::path picture = dataDir / "picture.png";
-        arguments.insert(arguments.end(), {"--screenshot", picture.string(), "--at-frame", "300"});
+        arguments.insert(arguments.end(), {"--screenshot", picture.string(), "--at-frame", "300", "--width",
+                                           std::to_string(width), "--height", std::to_string(width * 16 / 9)});
     } else {
         arguments.insert(arguments.end(), {"--headless", "--autopilot", "--races", "1"});
     }
     double peak = 0.0;
     for (auto _ : state) {
-        peak = RunGame(arguments, window);
+        peak = RunGame(arguments, window, window ? (width == 720 ? 4 : 2) : 0);
         if (peak < 0.0) {
             state.SkipWithError("the game did not run to a clean end");
             break;
@@ -106,10 +110,10 @@ void GamePeak(benchmark::State& state) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
-    state.counters["peak_rss_MB"] = peak;
-    state.counters["budget_MB"] = 150.0;
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["budget_MiB"] = 150e6 / kMegabyte;
 }
-BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void MusicTrackHeard(benchmark::State& state) {
     const double before = PeakRssMegabytes(RUSAGE_SELF);

@@ -40,6 +40,7 @@ public:
         engine::WindowPlatformSettings settings;
         settings.window.width = width;
         settings.window.height = height;
+        settings.window.depthOnCpuRasteriser = false;  // as the game opens it
         settings.virtualFrameTime = 1.0 / 60.0;
         std::unique_ptr<engine::SdlWindowPlatform> platform;
         try {

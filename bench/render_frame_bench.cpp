@@ -78,6 +78,8 @@ void RaceFrame(benchmark::State& state) {
         state.counters["draw_calls_max"] = maxDrawCalls;
         state.counters["triangles"] = double(triangles) / n;
         state.counters["buffers_per_frame"] = double(buffersCreated) / n;
+        // The scene's share of the window on each side (chosen from the window's pixels).
+        state.counters["scene_scale"] = renderer.sceneScale();
         // CPU time of each pass as the renderer submits it; the rasteriser's own work lands in the
         // frame's end (the swap and the finish).
         state.counters["submit_scene_ms"] = sceneMs / n;
@@ -89,7 +91,7 @@ void RaceFrame(benchmark::State& state) {
         renderer.SetPassTiming(true);
         constexpr int kSplitFrames = 120;
         sceneMs = particlesMs = textMs = postMs = 0;
-        double wholeMs = 0;
+        double wholeMs = 0, uiMs = 0;
         for (int i = 0; i < kSplitFrames; ++i) {
             const Clock::time_point start = Clock::now();
             app.RunFrame();
@@ -100,6 +102,7 @@ void RaceFrame(benchmark::State& state) {
             particlesMs += c.particlesMs;
             textMs += c.textMs;
             postMs += c.postMs;
+            uiMs += c.uiMs;
         }
         renderer.SetPassTiming(false);
         state.counters["split_frame_ms"] = wholeMs / kSplitFrames;
@@ -107,6 +110,7 @@ void RaceFrame(benchmark::State& state) {
         state.counters["split_particles_ms"] = particlesMs / kSplitFrames;
         state.counters["split_text_ms"] = textMs / kSplitFrames;
         state.counters["split_post_ms"] = postMs / kSplitFrames;
+        state.counters["split_ui_ms"] = uiMs / kSplitFrames;
 
         // The renderer alone, in the same race: frames drawn again without the game's update.
         const long before = bench_support::AllocationCount();

@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 
-void SetContextAttributes(bool es, bool msaa) {
+void SetContextAttributes(bool es, bool msaa, bool depth) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -32,7 +32,7 @@ void SetContextAttributes(bool es, bool msaa) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa ? 4 : 0);
 }
@@ -111,16 +111,27 @@ SdlGlWindow::SdlGlWindow(const WindowSettings& settings) {
     int height = 0;
     ResolveSize(settings, usableWidth, usableHeight, width, height);
 
-    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Opened hidden until the context is settled, so that a window opened again never flashes.
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string why;
-    const bool opened =
-        TryOpen(width, height, flags, false, true, why) || TryOpen(width, height, flags, false, false, why) ||
-        TryOpen(width, height, flags, true, true, why) || TryOpen(width, height, flags, true, false, why);
+    // The plain context first (with depth only when it is wanted on the CPU): it tells a rasteriser on
+    // the CPU, which pays for every sample of every pixel (multisampling roughly doubles the frame
+    // there), from a GPU, for which the window opens again with multisampling and depth. A context
+    // made only to be thrown away would leave the CPU rasteriser's process megabytes larger for the
+    // rest of the run.
+    const bool depth = settings.depthOnCpuRasteriser;
+    const bool opened = TryOpen(width, height, flags, false, false, depth, why) ||
+                        TryOpen(width, height, flags, true, false, depth, why);
     if (!opened) {
         SDL_QuitSubSystem(kSubsystems);
         throw InvalidOperationError(fmt::format("no OpenGL 3.3 or ES 3.0 window could open: {}", why));
     }
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    if (!renderer || !IsSoftwareRendererName(reinterpret_cast<const char*>(renderer))) {
+        ReopenForGpu(width, height, flags);
+    }
+    SDL_ShowWindow(window_);
     SDL_SetWindowTitle(window_, settings.title.c_str());
     if (settings.icon && settings.icon->width > 0 && settings.icon->height > 0 &&
         settings.icon->rgba.size() == size_t(settings.icon->width) * size_t(settings.icon->height) * 4) {
@@ -135,8 +146,8 @@ SdlGlWindow::SdlGlWindow(const WindowSettings& settings) {
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
 }
 
-bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool msaa, std::string& why) {
-    SetContextAttributes(es, msaa);
+bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool msaa, bool depth, std::string& why) {
+    SetContextAttributes(es, msaa, depth);
     SDL_Window* window =
         SDL_CreateWindow("Vellox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
@@ -149,28 +160,41 @@ bool SdlGlWindow::TryOpen(int width, int height, uint32_t flags, bool es, bool m
         SDL_DestroyWindow(window);
         return false;
     }
-    // A rasteriser on the CPU pays for every sample of every pixel: there multisampling roughly doubles
-    // the frame, so the picture goes without it.
-    if (msaa) {
-        const GLubyte* name = glGetString(GL_RENDERER);
-        if (name && IsSoftwareRendererName(reinterpret_cast<const char*>(name))) {
-            // The driver stays loaded for the next try: unloading it would leave what it keeps for the
-            // process without a module to name it by.
-            KeepDriversLoaded();
-            why = "multisampling is left off on a software rasteriser";
-            SDL_GL_DeleteContext(context);
-            SDL_DestroyWindow(window);
-            return false;
-        }
-    }
     window_ = window;
     glContext_ = context;
+    depth_ = depth;
     KeepDriversLoaded();
     int samples = 0;
     if (msaa && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) samples_ = samples;
     context_ = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     if (samples_ > 0) context_ += fmt::format(", {}x MSAA", samples_);
     return true;
+}
+
+void SdlGlWindow::ReopenForGpu(int width, int height, uint32_t flags) {
+    SDL_Window* plainWindow = window_;
+    void* plainContext = glContext_;
+    const std::string plainDescription = context_;
+    const bool es = plainDescription.rfind("OpenGL ES", 0) == 0;
+    const bool plainDepth = depth_;
+    window_ = nullptr;
+    glContext_ = nullptr;
+    std::string why;
+    const bool opened = TryOpen(width, height, flags, es, true, true, why) ||
+                        (!plainDepth && TryOpen(width, height, flags, es, false, true, why));
+    if (opened) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(plainContext));
+        SDL_DestroyWindow(plainWindow);
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+        return;
+    }
+    Log::Info("window: no multisampled context with depth ({}); keeping the plain one", why);
+    window_ = plainWindow;
+    glContext_ = plainContext;
+    context_ = plainDescription;
+    samples_ = 0;
+    depth_ = plainDepth;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
 }
 
 SdlGlWindow::~SdlGlWindow() {

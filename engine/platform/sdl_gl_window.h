@@ -25,6 +25,10 @@ struct WindowSettings {
     std::optional<int> height;
     bool fullscreen = false;
     std::optional<WindowIcon> icon;
+    // Whether the window has a depth buffer on a rasteriser on the CPU. The game's renderer draws the
+    // scene into a target of its own there (with its own depth), so the window's would be megabytes
+    // cleared and never read; code that draws depth-tested straight into the window keeps it.
+    bool depthOnCpuRasteriser = true;
 };
 
 class SdlGlWindow {
@@ -42,6 +46,7 @@ public:
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", with ", 4x MSAA" when multisampled.
     const std::string& contextDescription() const { return context_; }
     bool multisampled() const { return samples_ > 0; }
+    bool hasDepth() const { return depth_; }
     // True when the driver accepted a swap interval of 1 (it may still not wait: see the platform).
     bool vsyncAccepted() const { return vsync_; }
     // The display's refresh rate in Hz, 0 when unknown.
@@ -65,13 +70,17 @@ public:
                             int& height);
 
 private:
-    bool TryOpen(int width, int height, uint32_t flags, bool es, bool msaa, std::string& why);
+    bool TryOpen(int width, int height, uint32_t flags, bool es, bool msaa, bool depth, std::string& why);
+    // Replaces the plain window and context with ones for a GPU (multisampled, with depth), or keeps
+    // the plain ones when none open.
+    void ReopenForGpu(int width, int height, uint32_t flags);
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::string videoDriver_;
     std::string context_;
     int samples_ = 0;
+    bool depth_ = true;
     bool vsync_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/platform/heap_policy.h"
 #include "engine/platform/png_file.h"
 #include "engine/render/gl/gl_renderer.h"
 
@@ -16,6 +17,8 @@ namespace engine {
 
 SdlWindowPlatform::SdlWindowPlatform(const WindowPlatformSettings& settings)
     : window_(std::make_unique<SdlGlWindow>(settings.window)), virtualFrameTime_(settings.virtualFrameTime) {
+    // The driver's per-frame allocations come back to the heap, not the system, while this window draws.
+    KeepFreedHeapForReuse();
     UpdateScreen();
 }
 
@@ -176,8 +179,10 @@ void SdlWindowPlatform::Present() {
     if (pictureFrame_ && !pictureTaken_ && Time::frameCount() >= *pictureFrame_) {
         pictureTaken_ = true;
         try {
+            // Room for the PNG's filter bytes too: the picture is held once while it is written.
+            pixels_.reserve(size_t(drawableWidth_) * size_t(drawableHeight_) * 4 + size_t(drawableHeight_));
             ReadFramePixels(drawableWidth_, drawableHeight_, pixels_);
-            WritePng(pictureFile_, drawableWidth_, drawableHeight_, pixels_);
+            WritePngInPlace(pictureFile_, drawableWidth_, drawableHeight_, pixels_);
             Log::Info("window: frame {} written to '{}'", Time::frameCount(), pictureFile_.string());
         } catch (const std::exception& e) {
             pictureError_ = e.what();

@@ -3,6 +3,11 @@
 #include <fmt/format.h>
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -11,12 +16,12 @@
 namespace engine {
 
 FontFace::FontFace(std::string path, int faceIndex) : path_(std::move(path)), info_(std::make_unique<stbtt_fontinfo>()) {
-    std::ifstream file(path_, std::ios::binary);
-    if (!file) throw InvalidOperationError(fmt::format("the font file '{}' cannot be read", path_));
-    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(bytes_.data(), faceIndex);
-    if (bytes_.empty() || offset < 0 || !stbtt_InitFont(info_.get(), bytes_.data(), offset))
+    Open();
+    const int offset = size_ > 0 ? stbtt_GetFontOffsetForIndex(data_, faceIndex) : -1;
+    if (offset < 0 || !stbtt_InitFont(info_.get(), data_, offset)) {
+        Close();
         throw InvalidOperationError(fmt::format("'{}' holds no TrueType face {}", path_, faceIndex));
+    }
     // The scale that maps the em square (not ascent to descent) to one unit, as the sizes of type mean.
     unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
     int ascent = 0, descent = 0, lineGap = 0;
@@ -26,7 +31,39 @@ FontFace::FontFace(std::string path, int faceIndex) : path_(std::move(path)), in
     lineGapEm_ = static_cast<float>(lineGap) / unitsPerEm_;
 }
 
-FontFace::~FontFace() = default;
+FontFace::~FontFace() { Close(); }
+
+void FontFace::Open() {
+    // Mapped rather than read: a face's file is megabytes of outlines of which a run draws a few
+    // hundred glyphs, and a mapping holds only the pages those touch.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw InvalidOperationError(fmt::format("the font file '{}' cannot be read", path_));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* at = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            data_ = static_cast<const uint8_t*>(at);
+            size_ = static_cast<size_t>(info.st_size);
+            mapped_ = true;
+        }
+    }
+    ::close(fd);
+    if (mapped_) return;
+    // A file system that cannot map (or a file of no known size): read it whole.
+    std::ifstream file(path_, std::ios::binary);
+    if (!file) throw InvalidOperationError(fmt::format("the font file '{}' cannot be read", path_));
+    fallback_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    data_ = fallback_.data();
+    size_ = fallback_.size();
+}
+
+void FontFace::Close() {
+    if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+    mapped_ = false;
+    data_ = nullptr;
+    size_ = 0;
+    fallback_.clear();
+}
 
 int FontFace::GlyphIndex(char32_t codePoint) const {
     return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codePoint));

@@ -1,5 +1,6 @@
 #pragma once
-// FontFace: one TrueType face read from its file once and kept in memory for the run. Everything it
+// FontFace: one TrueType face, its file mapped read-only for the run (only the tables and outlines
+// in use are ever paged in, and the system shares them with every other reader of the font). Everything it
 // answers is in em units (1 = the font's size) with y up from the baseline, so one face serves every
 // size; the glyph atlas turns it into pixels.
 #include <cstdint>
@@ -48,8 +49,14 @@ public:
     SdfBitmap RasteriseCoverage(int glyph, float emPixels) const;
 
 private:
+    void Open();
+    void Close();
+
     std::string path_;
-    std::vector<uint8_t> bytes_;
+    const uint8_t* data_ = nullptr;  // the whole file: mapped, or in fallback_ where it cannot be
+    size_t size_ = 0;
+    bool mapped_ = false;
+    std::vector<uint8_t> fallback_;
     std::unique_ptr<stbtt_fontinfo> info_;
     float unitsPerEm_ = 1;
     float ascentEm_ = 0, descentEm_ = 0, lineGapEm_ = 0;

@@ -2,26 +2,56 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/material.h"
 
 namespace engine {
 
-GlMeshPass::GlMeshPass()
-    : programs_{GlProgram("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT"}),
-                GlProgram("lit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT", "TEXTURED"}),
-                GlProgram("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment),
-                GlProgram("unlit textured mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"TEXTURED"}),
-                GlProgram("lit double-sided mesh", shaders::kMeshVertex, shaders::kMeshFragment, {"LIT", "DOUBLE_SIDED"}),
-                GlProgram("lit textured double-sided mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                          {"LIT", "TEXTURED", "DOUBLE_SIDED"})} {
-    for (const GlProgram& program : programs_) {
+namespace {
+
+struct ProgramRecipe {
+    const char* name;
+    std::vector<std::string> defines;
+};
+
+// By DrawProgram.
+ProgramRecipe Recipe(DrawProgram program) {
+    switch (program) {
+        case DrawProgram::Lit: return {"lit mesh", {"LIT"}};
+        case DrawProgram::LitTextured: return {"lit textured mesh", {"LIT", "TEXTURED"}};
+        case DrawProgram::Unlit: return {"unlit mesh", {}};
+        case DrawProgram::UnlitTextured: return {"unlit textured mesh", {"TEXTURED"}};
+        case DrawProgram::LitDoubleSided: return {"lit double-sided mesh", {"LIT", "DOUBLE_SIDED"}};
+        case DrawProgram::LitTexturedDoubleSided:
+            return {"lit textured double-sided mesh", {"LIT", "TEXTURED", "DOUBLE_SIDED"}};
+    }
+    return {"lit mesh", {"LIT"}};
+}
+
+}  // namespace
+
+GlMeshPass::GlMeshPass() {
+    // The plain lit program draws nearly every scene; the others come with the first item that needs
+    // them. On a CPU rasteriser every program held keeps its compiled code for the run (megabytes
+    // each), so a variant no scene asks for is never made.
+    Program(DrawProgram::Lit);
+    glGenBuffers(1, &instanceBuffer_);
+    instances_.reserve(2048);
+}
+
+const GlProgram& GlMeshPass::Program(DrawProgram which) {
+    GlProgram& program = programs_[static_cast<size_t>(which)];
+    if (!program.valid()) {
+        const ProgramRecipe recipe = Recipe(which);
+        program = GlProgram(recipe.name, shaders::kMeshVertex, shaders::kMeshFragment, recipe.defines);
         program.Use();
         glUniform1i(program.Uniform("uTexture"), 0);
     }
-    glGenBuffers(1, &instanceBuffer_);
-    instances_.reserve(2048);
+    return program;
 }
 
 GlMeshPass::~GlMeshPass() {
@@ -60,7 +90,11 @@ void GlMeshPass::Prepare(const GlDrawList& list, const FrameView& view, FrameCou
     if (needed > 0) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(needed * sizeof(Instance)), instances_.data());
     }
-    for (const GlProgram& program : programs_) SetFrameUniforms(program, view);
+    // Every program the list needs exists before the frame's uniforms go out.
+    for (const DrawItem& item : list.items()) Program(item.program);
+    for (const GlProgram& program : programs_) {
+        if (program.valid()) SetFrameUniforms(program, view);
+    }
 }
 
 void GlMeshPass::DrawOpaque(const GlDrawList& list, GlTextureCache& textures, FrameCounters& counters) {

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/render/gl/frame_view.h"
@@ -36,8 +37,10 @@ private:
     void DrawRange(const GlDrawList& list, size_t begin, size_t end, GlTextureCache& textures,
                    FrameCounters& counters);
     void SetFrameUniforms(const GlProgram& program, const FrameView& view);
+    // The program, compiled on first use.
+    const GlProgram& Program(DrawProgram which);
 
-    std::array<GlProgram, kDrawProgramCount> programs_;
+    std::array<GlProgram, kDrawProgramCount> programs_;  // by DrawProgram; invalid until first used
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     std::vector<Instance> instances_;

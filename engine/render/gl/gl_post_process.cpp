@@ -33,6 +33,24 @@ GlProgram CompositeVariant(int variant) {
     return GlProgram("post composite", post_shaders::kFullScreenVertex, post_shaders::kCompositeFragment, defines);
 }
 
+// Whether the default framebuffer has a depth buffer: a window opened without one on a CPU
+// rasteriser gets every scene through the post-processing's own target.
+bool WindowHasDepth() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    GLint bits = 0;
+    if (type != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return bits > 0;
+}
+
 void BindTexture(int unit, GLuint texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -41,20 +59,21 @@ void BindTexture(int unit, GLuint texture) {
 }  // namespace
 
 GlPostProcess::GlPostProcess()
-    : bright_("post bright pass", post_shaders::kFullScreenVertex, post_shaders::kBrightFragment),
-      blur_("post blur", post_shaders::kFullScreenVertex, post_shaders::kBlurFragment),
-      radial_("post motion blur", post_shaders::kFullScreenVertex, post_shaders::kRadialBlurFragment) {
-    // The plain composite and the race's speed look now; any other mix of effects when it first
-    // comes (a quarter of a millisecond each). Every variant compiled up front holds its machine
-    // code for the run: on a CPU rasteriser that is megabytes a variant.
-    Composite(0);
+    : radial_("post motion blur", post_shaders::kFullScreenVertex, post_shaders::kRadialBlurFragment),
+      windowHasDepth_(WindowHasDepth()) {
+    // The race's speed look now, so that it does not stall the frame it first shows in; bloom and any
+    // other mix of effects when they first come (a quarter of a millisecond each). Every program
+    // compiled holds its machine code for the run: on a CPU rasteriser that is megabytes a program,
+    // so nothing is made ahead that a run may never show (a frame without effects is no composite).
     Composite(kAberration | kMotionBlur | kVignette);
-    for (const GlProgram* program : {&bright_, &blur_, &radial_}) {
-        program->Use();
-        glUniform1i(program->Uniform("uSource"), 0);
-    }
+    SetSourceUnit(radial_);
     glUseProgram(0);
     glGenVertexArrays(1, &vao_);
+}
+
+void GlPostProcess::SetSourceUnit(const GlProgram& program) {
+    program.Use();
+    glUniform1i(program.Uniform("uSource"), 0);
 }
 
 GlPostProcess::~GlPostProcess() { glDeleteVertexArrays(1, &vao_); }
@@ -82,7 +101,7 @@ bool GlPostProcess::Begin(const PostProcessProfile& profile, int width, int heig
     height_ = std::max(height, 1);
     profile_ = profile;
     const bool scaled = sceneScale_ < 1.0f;
-    active_ = scaled || !(profile == PostProcessProfile{});
+    active_ = scaled || !windowHasDepth_ || !(profile == PostProcessProfile{});
     if (!active_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
@@ -131,6 +150,9 @@ void GlPostProcess::End(const FrameView&, FrameCounters& counters) {
             shown = &composed_;
         }
         ScaleUp(*shown, counters);
+    } else if (variant == 0) {
+        // A window without depth has the scene drawn into the target for its depth alone.
+        ScaleUp(scene_, counters);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
@@ -144,6 +166,12 @@ void GlPostProcess::End(const FrameView&, FrameCounters& counters) {
 }
 
 void GlPostProcess::RunBloom(FrameCounters& counters) {
+    if (!bright_.valid()) {
+        bright_ = GlProgram("post bright pass", post_shaders::kFullScreenVertex, post_shaders::kBrightFragment);
+        SetSourceUnit(bright_);
+        blur_ = GlProgram("post blur", post_shaders::kFullScreenVertex, post_shaders::kBlurFragment);
+        SetSourceUnit(blur_);
+    }
     const int w = std::max(1, (width_ + 3) / 4);
     const int h = std::max(1, (height_ + 3) / 4);
     if (bloomA_.Resize(w, h, false)) ++counters.buffersCreated;

@@ -3,7 +3,7 @@
 // chromatic aberration, saturation, tint, motion blur). Begin decides whether the frame needs them;
 // when it does the scene is drawn into its own target, and End composes that target with the effects
 // into the default framebuffer. A neutral profile costs nothing: the scene goes straight to the
-// window.
+// window (unless it is scaled, or the window has no depth buffer of its own, when it is copied up).
 //
 // The chain, each pass one full-screen triangle:
 // - motion blur (when on): a zoom blur toward the screen's centre at quarter resolution;
@@ -39,7 +39,7 @@ namespace engine {
 
 class GlPostProcess {
 public:
-    // Needs a current GL context; compiles the passes the race uses up front so that its speed look
+    // Needs a current GL context; compiles the passes of the race's speed look up front so that it
     // does not stall a frame.
     GlPostProcess();
     ~GlPostProcess();
@@ -47,7 +47,7 @@ public:
     GlPostProcess& operator=(const GlPostProcess&) = delete;
 
     // Binds the framebuffer the scene is to be drawn into (its own target, or the default framebuffer
-    // of width × height when the profile is neutral) and returns true when End has work to do. The
+    // of width × height when the profile is neutral, the scene full size and the window has depth) and returns true when End has work to do. The
     // caller clears what is bound as it would the window (the target has its own depth buffer).
     bool Begin(const PostProcessProfile& profile, int width, int height, FrameCounters& counters);
     // Composes into the default framebuffer; leaves it bound with the full viewport, with the depth
@@ -60,7 +60,7 @@ public:
     // size and copies it up to the window with a filtered blit, every frame, effects or not. For a
     // rasteriser on the CPU, where the pixels are the frame's cost and the window is opened without
     // multisampling (a scaling blit cannot write a multisampled window); 1 (the default) draws at
-    // full size and sends a neutral frame straight to the window.
+    // full size and sends a neutral frame straight to the window when the window has depth.
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
 
@@ -79,8 +79,9 @@ private:
     // The composite program of a mix of effects, compiled on first use.
     const GlProgram& Composite(int variant);
     void DrawTriangle(FrameCounters& counters);
+    static void SetSourceUnit(const GlProgram& program);
 
-    GlProgram bright_;
+    GlProgram bright_;  // with blur_, made on the first frame with bloom
     GlProgram blur_;
     GlProgram radial_;
     std::array<GlProgram, 32> composites_;  // by Variant bits
@@ -96,6 +97,7 @@ private:
     int sceneWidth_ = 0;  // of the scene's target
     int sceneHeight_ = 0;
     float sceneScale_ = 1.0f;
+    bool windowHasDepth_ = true;  // else every frame is drawn into scene_, effects or not
     bool active_ = false;
     int lastPasses_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/errors.h"
@@ -70,9 +71,9 @@ GlRenderer::GlRenderer() : renderer_(GlString(GL_RENDERER)), version_(GlString(G
         previousMetrics_ = dynamic_cast<const ApproximateFontMetrics*>(before) ? nullptr : before;
     }
     postProcess_ = std::make_unique<GlPostProcess>();
-    // A rasteriser on the CPU pays per pixel: the scene is drawn at three quarters of the window on
-    // each side (a little over half the pixels) and scaled up; the interface stays sharp at full size.
-    if (IsSoftware()) postProcess_->SetSceneScale(kSoftwareSceneScale);
+    // A rasteriser on the CPU pays per pixel: the scene is drawn smaller than the window and scaled
+    // up; the interface stays sharp at full size.
+    if (IsSoftware()) UseAutomaticSceneScale();
 }
 
 GlRenderer::~GlRenderer() {
@@ -98,7 +99,18 @@ int GlRenderer::meshUploads(const Mesh* mesh) const {
     return entry ? entry->uploads : 0;
 }
 
-void GlRenderer::SetSceneScale(float scale) { postProcess_->SetSceneScale(scale); }
+float SoftwareSceneScale(int width, int height) {
+    const double pixels = double(std::max(width, 1)) * double(std::max(height, 1));
+    const double budget = std::sqrt(double(kSoftwareScenePixels) / pixels);
+    return static_cast<float>(std::clamp(budget, double(kSoftwareSceneMinScale), double(kSoftwareSceneScale)));
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+    automaticSceneScale_ = false;
+    postProcess_->SetSceneScale(scale);
+}
+
+void GlRenderer::UseAutomaticSceneScale() { automaticSceneScale_ = true; }
 
 float GlRenderer::sceneScale() const { return postProcess_->sceneScale(); }
 
@@ -114,6 +126,7 @@ void GlRenderer::Draw(int width, int height) {
     counters_.Reset();
     const Clock::time_point start = Clock::now();
 
+    if (automaticSceneScale_) postProcess_->SetSceneScale(SoftwareSceneScale(width, height));
     const FrameView view = MakeFrameView(width, height);
     const SkyColors sky = ResolveSkyColors();
     postProcess_->Begin(PostProcessVolume::Blend(), width, height, counters_);

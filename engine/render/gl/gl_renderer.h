@@ -35,8 +35,18 @@ inline constexpr Color kDefaultSkyColor{126.0f / 255.0f, 200.0f / 255.0f, 242.0f
 // The top of the active scene's sky, its main colour when it has no gradient, else kDefaultSkyColor.
 Color SkyClearColor();
 
-// The scene's share of the window on each side on a rasteriser on the CPU.
+// The scene's share of the window on each side on a rasteriser on the CPU, up to a window of
+// kSoftwareScenePixels / kSoftwareSceneScale² pixels (540x960).
 inline constexpr float kSoftwareSceneScale = 0.75f;
+// The most pixels a rasteriser on the CPU draws the scene with (three quarters of 540x960 on each
+// side): a larger window gets a smaller share, down to kSoftwareSceneMinScale.
+inline constexpr int kSoftwareScenePixels = 405 * 720;
+inline constexpr float kSoftwareSceneMinScale = 0.5f;
+
+// The scene's share of a width × height window on each side on a rasteriser on the CPU: what the
+// frame costs there is its pixels, so a larger window draws about as many scene pixels as 540x960
+// does and is scaled up more, never below kSoftwareSceneMinScale (past which the picture turns soft).
+float SoftwareSceneScale(int width, int height);
 
 class GlRenderer final : public ApplicationSystem, public Renderer {
 public:
@@ -58,9 +68,11 @@ public:
     // True for Mesa's rasterisers on the CPU, which have no vertical sync to wait for.
     bool IsSoftware() const;
     int framesDrawn() const { return framesDrawn_; }
-    // The scene's share of the window on each side (see GlPostProcess::SetSceneScale): kSoftwareSceneScale
-    // on a rasteriser on the CPU, else 1.
+    // The scene's share of the window on each side (see GlPostProcess::SetSceneScale): on a rasteriser
+    // on the CPU chosen each frame from the window's size (SoftwareSceneScale), else 1. SetSceneScale
+    // fixes it for every window size until UseAutomaticSceneScale.
     void SetSceneScale(float scale);
+    void UseAutomaticSceneScale();
     float sceneScale() const;
     // Waits until the GPU has finished every command given so far (benchmarks time whole frames).
     void Finish() const;
@@ -97,6 +109,7 @@ private:
     const FontMetrics* installedMetrics_ = nullptr;
     const FontMetrics* previousMetrics_ = nullptr;
     bool interfaceDrawn_ = true;
+    bool automaticSceneScale_ = false;
     std::unique_ptr<GlPostProcess> postProcess_;
 };
 

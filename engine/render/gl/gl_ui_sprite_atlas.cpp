@@ -21,7 +21,7 @@ GlUiSpriteAtlas::GlUiSpriteAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     entries_.reserve(64);
     Reset();
     // The engine's own sprites are what every screen shows; packing them now keeps the first frames
@@ -40,7 +40,7 @@ void GlUiSpriteAtlas::Reset() {
     std::fill(white.pixels.begin(), white.pixels.end(), Color32{255, 255, 255, 255});
     const std::optional<Vec2> at = Reserve(kWhiteSize, kWhiteSize);
     Upload(white, int(at->x), int(at->y));
-    white_ = (*at + Vec2(kWhiteSize * 0.5f)) / float(kSize);
+    white_ = (*at + Vec2(kWhiteSize * 0.5f)) / Vec2(float(kWidth), float(kHeight));
 }
 
 void GlUiSpriteAtlas::Repack() {
@@ -51,17 +51,17 @@ void GlUiSpriteAtlas::Repack() {
 
 std::optional<Vec2> GlUiSpriteAtlas::Reserve(int width, int height) {
     const int w = width + 2 * kMargin, h = height + 2 * kMargin;
-    if (w > kSize || h > kSize) return std::nullopt;
+    if (w > kWidth || h > kHeight) return std::nullopt;
     for (Shelf& shelf : shelves_) {
         // A shelf takes pictures up to its own height, and not much smaller ones, to waste little.
-        if (h <= shelf.height && h * 4 >= shelf.height * 3 && shelf.used + w <= kSize) {
+        if (h <= shelf.height && h * 4 >= shelf.height * 3 && shelf.used + w <= kWidth) {
             const Vec2 at(float(shelf.used + kMargin), float(shelf.y + kMargin));
             shelf.used += w;
             return at;
         }
     }
     const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
-    if (top + h > kSize) return std::nullopt;
+    if (top + h > kHeight) return std::nullopt;
     shelves_.push_back(Shelf{top, h, w});
     return Vec2(float(kMargin), float(top + kMargin));
 }
@@ -95,7 +95,7 @@ std::optional<GlUiSpriteAtlas::Placement> GlUiSpriteAtlas::Place(const std::shar
     }
     const std::optional<Vec2> at = Reserve(image->width, image->height);
     if (!at) {
-        if (image->width + 2 * kMargin > kSize || image->height + 2 * kMargin > kSize) {
+        if (image->width + 2 * kMargin > kWidth || image->height + 2 * kMargin > kHeight) {
             if (!warnedTooLarge_) {
                 Log::Warning("a {}x{} sprite picture is larger than the interface's atlas; it draws as plain colour",
                              image->width, image->height);
@@ -108,7 +108,8 @@ std::optional<GlUiSpriteAtlas::Placement> GlUiSpriteAtlas::Place(const std::shar
     }
     Upload(*image, int(at->x), int(at->y));
     ++counters.textureUploads;
-    const Placement placement{*at / float(kSize), Vec2(float(image->width), float(image->height)) / float(kSize)};
+    const Vec2 size{float(kWidth), float(kHeight)};
+    const Placement placement{*at / size, Vec2(float(image->width), float(image->height)) / size};
     entries_.emplace(image.get(), Entry{image, placement});
     return placement;
 }

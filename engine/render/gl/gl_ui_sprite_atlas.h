@@ -21,7 +21,10 @@ namespace engine {
 
 class GlUiSpriteAtlas {
 public:
-    static constexpr int kSize = 1024;
+    // 2 MB of texture: the engine's sprites and the menus' backgrounds fill well under half of it; a
+    // frame that finds it full packs it again with only what it shows.
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 512;
     static constexpr int kMargin = 2;
 
     // Needs a current GL context.

@@ -96,6 +96,13 @@ std::shared_ptr<const engine::Mesh> GroundMesh(const GroundShape& shape, Color c
     auto mesh = std::make_shared<engine::Mesh>();
     const Color light = Color::Lerp(color, Color(1.0f, 0.98f, 0.85f, 1.0f), 0.34f);
     const Color dark = Color::Lerp(color, Color(0.05f, 0.12f, 0.08f, 1.0f), 0.34f);
+    // Sized up front: the mesh is kept for the run, and grown by doubling it would hold up to twice
+    // its size.
+    const size_t points = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
+    mesh->positions.reserve(points);
+    mesh->uvs.reserve(points);
+    mesh->colors.reserve(points);
+    mesh->indices.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns) * 6);
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             const float x = x0 + dx * static_cast<float>(c), z = z0 + dz * static_cast<float>(r);

@@ -48,6 +48,7 @@ protected:
         engine::WindowPlatformSettings settings;
         settings.window.width = kSize;
         settings.window.height = kSize;
+        Configure(settings);
         settings.virtualFrameTime = 1.0 / 60.0;
         auto platform = std::make_unique<engine::SdlWindowPlatform>(settings);
         window_ = platform.get();
@@ -61,6 +62,9 @@ protected:
     }
 
     void TearDown() override { app_.reset(); }
+
+    // Changes the window's settings before it opens.
+    virtual void Configure(engine::WindowPlatformSettings&) {}
 
     engine::GlRenderer& renderer() { return *window_->renderer(); }
 

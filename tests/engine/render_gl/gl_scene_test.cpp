@@ -326,5 +326,47 @@ TEST_F(GlSceneTest, OnASoftwareRasteriserTheSceneIsDrawnSmallerAndScaledUpToTheW
     EXPECT_FLOAT_EQ(renderer().sceneScale(), 0.25f) << "never below a quarter";
 }
 
+TEST(SoftwareSceneScaleTest, ALargerWindowDrawsAboutAsManyScenePixelsAsTheReferenceWindow) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {540, 960, 0.75f},     // the reference: three quarters on each side
+        {360, 640, 0.75f},     // smaller windows keep three quarters, not more
+        {64, 64, 0.75f},
+        {720, 1280, 0.5625f},  // 405x720, the reference's scene pixels
+        {1280, 720, 0.5625f},  // turned on its side: the same
+        {600, 1066, 0.675f},   // in between
+        {1080, 1920, 0.5f},    // the floor: softer than that is not worth the pixels saved
+        {2160, 3840, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const float scale = engine::SoftwareSceneScale(c.width, c.height);
+        EXPECT_NEAR(scale, c.scale, 2e-3f) << c.width << "x" << c.height;
+        if (scale > engine::kSoftwareSceneMinScale && scale < engine::kSoftwareSceneScale) {
+            const double pixels = double(c.width) * scale * double(c.height) * scale;
+            EXPECT_NEAR(pixels, double(engine::kSoftwareScenePixels), 0.01 * engine::kSoftwareScenePixels)
+                << c.width << "x" << c.height;
+        }
+    }
+    EXPECT_FLOAT_EQ(engine::SoftwareSceneScale(0, 0), engine::kSoftwareSceneScale) << "a window of no size";
+}
+
+TEST_F(GlSceneTest, TheSceneScaleFollowsTheWindowUntilItIsFixed) {
+    renderer().UseAutomaticSceneScale();
+    DrawFrame();
+    EXPECT_FLOAT_EQ(renderer().sceneScale(), engine::SoftwareSceneScale(kSize, kSize));
+    renderer().SetSceneScale(0.6f);
+    DrawFrame();
+    EXPECT_FLOAT_EQ(renderer().sceneScale(), 0.6f) << "a fixed scale holds for every window";
+    renderer().Draw(kSize * 20, kSize * 20);
+    EXPECT_FLOAT_EQ(renderer().sceneScale(), 0.6f);
+    renderer().UseAutomaticSceneScale();
+    renderer().Draw(kSize * 20, kSize * 20);
+    EXPECT_FLOAT_EQ(renderer().sceneScale(), engine::SoftwareSceneScale(kSize * 20, kSize * 20));
+    EXPECT_LT(renderer().sceneScale(), engine::kSoftwareSceneScale) << "a 1280x1280 frame is drawn smaller";
+}
+
 }  // namespace
 }  // namespace render_gl_test
