@@ -6,9 +6,9 @@
 //
 // Reported per run: CPU per simulated second (cpu_ms_per_s), the longest frame from the level's load to
 // the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
-// heap allocations per frame after the race's first second up to the finish (allocs/frame), those of
-// the frame the player finishes in, which stores the result and opens its panel (finish_frame_allocs),
-// and game seconds raced. At exit a table gives the same figures over every level per field size.
+// heap allocations (ours and the physics library's) per frame after the race's first second up to the
+// finish (allocs/frame), those of the frame the player finishes in, which stores the result and opens
+// its panel (finish_frame_allocs), and game seconds raced. At exit a table gives the same figures over every level per field size.
 // Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
 // cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
 // second, no frame over 4 ms.
@@ -30,6 +30,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/content/content.h"
@@ -81,6 +82,12 @@ private:
     void Started(EventArgs*) { started = true; }
     void Finished(EventArgs*) { finished = true; }
 };
+
+// Every heap allocation of the process: ours and the simulation library's, which goes to malloc
+// through its own allocator.
+long HeapAllocations() {
+    return bench_support::AllocationCount() + static_cast<long>(engine::PhysicsWorld::simulationAllocations());
+}
 
 struct Totals {
     double cpu = 0.0;
@@ -144,10 +151,10 @@ void Race(benchmark::State& state) {
         mark = CpuSeconds();
         long finishAllocations = 0;
         for (int frame = 0; frame < kLongestRaceFrames && !watch.finished; ++frame) {
-            const long allocationsBefore = bench_support::AllocationCount();
+            const long allocationsBefore = HeapAllocations();
             run.cpu += frameCpu();
             ++run.frames;
-            const long made = bench_support::AllocationCount() - allocationsBefore;
+            const long made = HeapAllocations() - allocationsBefore;
             // The frame the player crosses the line ends the race: it stores the result and the
             // progress and opens the result panel, and is counted on its own.
             if (watch.finished) {

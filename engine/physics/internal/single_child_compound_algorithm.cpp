@@ -100,11 +100,14 @@ void SingleChildCompoundAlgorithm::processCollision(const btCollisionObjectWrapp
     const Side side1(body1);
     // As Bullet's compound algorithms do: the child's points are brought up to date before the new ones.
     if (child_) {
-        manifolds_.resize(0);
-        child_->getAllContactManifolds(manifolds_);
-        for (int m = 0; m < manifolds_.size(); ++m) {
-            if (manifolds_[m]->getNumContacts() == 0) continue;
-            result->setPersistentManifold(manifolds_[m]);
+        // One list for every pair, kept for the whole run: a pair made in the middle of a race (two cars
+        // meeting) then allocates nothing to gather its child's manifolds.
+        static thread_local btManifoldArray manifolds;
+        manifolds.resize(0);
+        child_->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            if (manifolds[m]->getNumContacts() == 0) continue;
+            result->setPersistentManifold(manifolds[m]);
             result->refreshContactPoints();
             result->setPersistentManifold(nullptr);
         }

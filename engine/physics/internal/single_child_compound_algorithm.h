@@ -40,8 +40,6 @@ private:
     btCollisionAlgorithm* child_ = nullptr;
     // Bullet's compound algorithm, once a side held other than one child.
     btCollisionAlgorithm* general_ = nullptr;
-    // Kept from step to step, so that gathering the child's manifolds allocates nothing.
-    btManifoldArray manifolds_;
 };
 
 }  // namespace engine::detail

@@ -18,6 +18,9 @@
 namespace engine::detail {
 namespace {
 
+constexpr int kManifoldPool = 1024;
+constexpr int kAlgorithmPool = 1024;
+
 constexpr int kSolverIterations = 6;
 
 bool AdjustEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
@@ -39,7 +42,13 @@ bool AdjustEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 
 WorldCore::WorldCore() : filter_(*this) {
     InstallAllocationCounter();
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, megabytes made up
+    // front; a race of 100 drivers peaks at about 320 manifolds over 380 pairs (a compound pair takes
+    // two algorithms). Past a pool's end Bullet takes memory from the heap, which the benchmarks count.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     btCollisionAlgorithmCreateFunc* general =
         configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
