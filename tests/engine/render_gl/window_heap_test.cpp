@@ -17,7 +17,9 @@ namespace {
 class WindowHeapTest : public render_gl_test::GlSceneTest {};
 
 TEST_F(WindowHeapTest, BlocksFreedAtTheTopOfTheHeapAreKeptWhileAWindowIsOpen) {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator replaces the C library's";
+#elif defined(__GLIBC__)
     // As the rasteriser's are: 64 KB each, below the size the allocator maps on its own, 8 MB in all.
     constexpr size_t kBlock = 64 * 1024;
     constexpr int kBlocks = 128;

@@ -338,6 +338,10 @@ TEST_F(ParticlePassTest, NoCameraDrawsNoParticles) {
 class ParticleTexturesTest : public GlTest {};
 
 TEST_F(ParticleTexturesTest, EachTextureIsUploadedOnceAndFreedWhenNobodyHoldsIt) {
+    // One draw first, as every frame of the game has: a process whose driver never drew trips the
+    // leak checker of the sanitizer build over the driver's thread storage at exit.
+    painter_->Fill(-1, -1, 1, 1, Color::white());
+    glFinish();
     engine::GlParticleTextures textures;
     int created = 0;
     EXPECT_EQ(textures.Get(nullptr, created), textures.softDisc());
