@@ -112,7 +112,13 @@ void CameraBrain::Apply(const VirtualCamera::State& state) {
     hasOutput_ = true;
     const Quat roll = Quaternion::AngleAxis(state.lens.dutch, Vector3::forward());
     transform().SetPositionAndRotation(state.position, state.rotation * roll);
-    if (Camera* camera = GetComponent<Camera>()) {
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (!cameraKnown_ || cameraVersion_ != version) {
+        camera_ = GetComponent<Camera>();
+        cameraVersion_ = version;
+        cameraKnown_ = true;
+    }
+    if (Camera* camera = camera_.Get()) {
         camera->fieldOfView = state.lens.fieldOfView;
         camera->nearClipPlane = state.lens.nearClipPlane;
         camera->farClipPlane = state.lens.farClipPlane;

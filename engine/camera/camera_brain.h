@@ -47,6 +47,10 @@ private:
     float blendDuration_ = 0.0f;
     bool blending_ = false;
     bool hasOutput_ = false;
+    // The camera beside the brain, found again only after the hierarchy changed.
+    Ref<Camera> camera_;
+    uint64_t cameraVersion_ = 0;
+    bool cameraKnown_ = false;
 };
 
 }  // namespace engine

@@ -27,6 +27,15 @@ void VirtualCamera::OnDisable() {
     if (CameraSystem* system = CameraSystem::Find()) system->Remove(*this);
 }
 
+void VirtualCamera::FindParts() {
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (partsKnown_ && partsVersion_ == version) return;
+    transposer_ = GetComponent<FramingTransposer>();
+    noise_ = GetComponent<CameraNoise>();
+    partsVersion_ = version;
+    partsKnown_ = true;
+}
+
 void VirtualCamera::UpdateState(float deltaTime) {
     const Transform& own = transform();
     const bool snap = snapNext_;
@@ -34,7 +43,8 @@ void VirtualCamera::UpdateState(float deltaTime) {
 
     Vec3 position = own.position();
     Quat rotation = own.rotation();
-    const FramingTransposer* transposer = GetComponent<FramingTransposer>();
+    FindParts();
+    const FramingTransposer* transposer = transposer_.Get();
     const Transform* target = Follow.Get();
     if (transposer && transposer->enabled() && target) {
         const Quat binding = transposer->BindingRotation(target->rotation());
@@ -60,7 +70,7 @@ void VirtualCamera::UpdateState(float deltaTime) {
             rotation = Quaternion::LookRotation(toTarget, Vector3::up());
     }
 
-    if (CameraNoise* noise = GetComponent<CameraNoise>(); noise && noise->enabled()) {
+    if (CameraNoise* noise = noise_.Get(); noise && noise->enabled()) {
         noise->Advance(deltaTime);
         Vec3 shake;
         Vec3 turn;

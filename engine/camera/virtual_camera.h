@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class CameraNoise;
+class FramingTransposer;
+
 class VirtualCamera : public Behaviour {
 public:
     int priority = 10;
@@ -44,7 +47,14 @@ protected:
     void OnDisable() override;
 
 private:
+    // The transposer and noise beside the camera, found again only after the hierarchy changed.
+    void FindParts();
+
     State state_;
+    Ref<FramingTransposer> transposer_;
+    Ref<CameraNoise> noise_;
+    uint64_t partsVersion_ = 0;
+    bool partsKnown_ = false;
     Vec3 bodyPosition_{0.0f};  // where the body put the camera last, before noise
     uint64_t activationStamp_ = 0;
     bool snapNext_ = true;

@@ -250,6 +250,7 @@ void Application::Shutdown() {
     scheduler_->Clear();
     hooks_.clear();
     shutDown_ = true;
+    systemSlots_.clear();
     // Newest first: a system may rely on one made before it.
     while (!systems_.empty()) systems_.pop_back();
 }

@@ -20,6 +20,19 @@ namespace engine {
 class Scheduler;
 class SceneSystem;
 
+namespace detail {
+// A small number of its own for every system type asked for, handed out in order of first use.
+inline size_t NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 // An engine system that lives as long as the application (the physics world, the audio mixer, ...).
 // Systems are made on first use and destroyed after every scene has been unloaded at shutdown, so that
 // components can still leave them while they are taken apart.
@@ -82,9 +95,7 @@ public:
     template <class T>
     T& System() {
         static_assert(std::is_base_of_v<ApplicationSystem, T>, "systems derive from ApplicationSystem");
-        for (auto& system : systems_) {
-            if (auto* typed = dynamic_cast<T*>(system.get())) return *typed;
-        }
+        if (T* found = FindSystem<T>()) return *found;
         if (shutDown_) throw InvalidOperationError("the application has shut down");
         systems_.push_back(std::make_unique<T>());
         return static_cast<T&>(*systems_.back());
@@ -92,8 +103,20 @@ public:
     // The system of type T if it was made, else nullptr.
     template <class T>
     T* FindSystem() const {
+        // Systems are only added until shutdown, so the first one of a type stays the first: once
+        // found it is kept in a slot of its own type, and per-frame lookups cost no casts.
+        const size_t slot = detail::SystemSlot<T>();
+        if (!shutDown_ && slot < systemSlots_.size() && systemSlots_[slot]) {
+            return static_cast<T*>(systemSlots_[slot]);
+        }
         for (auto& system : systems_) {
-            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(system.get())) {
+                if (!shutDown_) {
+                    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+                    systemSlots_[slot] = typed;
+                }
+                return typed;
+            }
         }
         return nullptr;
     }
@@ -135,6 +158,8 @@ private:
     // Held by pointer: a hook may add hooks while it runs, and must not move under its own feet.
     std::vector<std::unique_ptr<Hook>> hooks_;
     std::vector<std::unique_ptr<ApplicationSystem>> systems_;
+    // FindSystem's answers by type (detail::SystemSlot), each the T* of a system in systems_.
+    mutable std::vector<void*> systemSlots_;
     HookId nextHookId_ = 0;
     int targetFrameRate_ = -1;
     int vSyncCount_ = 1;

@@ -32,7 +32,9 @@ void Component::DestroyNow() {
     Lifecycle::TearDownComponent(*this);
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
-    if (it != list.end()) list.erase(it);  // deletes this
+    if (it == list.end()) return;
+    ++GameObject::hierarchyVersion_;
+    list.erase(it);  // deletes this
 }
 
 }  // namespace engine

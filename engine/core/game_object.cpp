@@ -139,6 +139,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    ++hierarchyVersion_;
     return owned;
 }
 
@@ -150,6 +151,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
         if (it == roots.end()) return nullptr;
         std::unique_ptr<GameObject> owned = std::move(*it);
         roots.erase(it);
+        ++hierarchyVersion_;
         return owned;
     }
     return nullptr;
@@ -157,6 +159,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
 
 void GameObject::AdoptAsLastChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    ++hierarchyVersion_;
     child->SetSceneRecursive(scene_);
     child->RefreshActiveInHierarchy();
     child->transform_->MarkWorldDirty();
@@ -248,6 +251,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++hierarchyVersion_;
     if (live_) Lifecycle::SyncComponent(ref);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // GameObject: a named node of a scene. It owns its children (in sibling order) and its components (in
 // attach order); the first component is always its Transform.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     // Moves the object under `parent` (nullptr = root of its scene). With worldPositionStays the
     // world pose is kept, otherwise the local one.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
+    // Moves on whenever any object changes parent or gains or loses a component, so that a lookup up
+    // the hierarchy (the canvas above a rectangle) can keep its answer until then.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     // Components.
     template <class T, class... Args>
@@ -150,6 +154,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

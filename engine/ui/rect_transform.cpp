@@ -89,12 +89,18 @@ void RectTransform::RescanParts() const {
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
     if (!parent) return nullptr;
+    // A root canvas under plain objects asks every frame; the answer "none" is kept as well, until
+    // the hierarchy changes.
+    const uint64_t version = GameObject::hierarchyVersion();
     if (parent->Id() == parentTransformId_) {
         if (RectTransform* cached = parentRect_.Get()) return cached;
+        if (parentKnown_ && parentVersion_ == version) return nullptr;
     }
     RectTransform* found = Find(parent->gameObject());
     parentTransformId_ = parent->Id();
     parentRect_ = found;
+    parentVersion_ = version;
+    parentKnown_ = true;
     return found;
 }
 
@@ -108,11 +114,18 @@ Canvas* RectTransform::canvas() const {
 }
 
 Canvas* RectTransform::rootCanvas() const {
+    // Only a change of parents or components anywhere above can change the answer; a destroyed canvas
+    // is a removed component, so a kept answer never names a dead one.
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (rootCanvasKnown_ && rootCanvasVersion_ == version) return rootCanvas_.Get();
     Canvas* outermost = nullptr;
     for (const GameObject* go = &gameObject(); go; go = go->parent()) {
         const RectTransform* rect = go == &gameObject() ? this : Find(*go);
         if (Canvas* found = rect ? rect->parts().canvas : go->GetComponent<Canvas>()) outermost = found;
     }
+    rootCanvas_ = outermost;
+    rootCanvasVersion_ = version;
+    rootCanvasKnown_ = true;
     return outermost;
 }
 

@@ -130,8 +130,15 @@ private:
     mutable Vec2 syncedLocal_{0.0f};
     mutable ObjectId syncedParent_;
 
+    // The parent's rectangle, or none, as found while the hierarchy stood at parentVersion_.
     mutable ObjectId parentTransformId_;
     mutable Ref<RectTransform> parentRect_;
+    mutable uint64_t parentVersion_ = 0;
+    mutable bool parentKnown_ = false;
+    // The outermost canvas, or none, as found while the hierarchy stood at rootCanvasVersion_.
+    mutable Ref<Canvas> rootCanvas_;
+    mutable uint64_t rootCanvasVersion_ = 0;
+    mutable bool rootCanvasKnown_ = false;
 
     mutable Parts parts_;
     mutable size_t partsCount_ = 0;

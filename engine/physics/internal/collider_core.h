@@ -48,6 +48,13 @@ public:
     Vec3 placedPosition{0.0f};
     Quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool placeStale = true;
+    // Whether no behaviour on the collider's object or its body's hears OnCollisionStay, as found
+    // with `stayBody` while the hierarchy stood at `stayVersion`. A behaviour only ever stops hearing
+    // it, so "none" holds until the hierarchy changes.
+    uint64_t stayVersion = 0;
+    const BodyCore* stayBody = nullptr;
+    bool stayChecked = false;
+    bool staySilent = false;
 
     ShapeDescription Describe() const { return owner.Describe(); }
     bool isConcave() const;

@@ -49,6 +49,29 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
     return valid();
 }
 
+bool HearsStay(const GameObject& object) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const Behaviour* behaviour = object.GetComponentAt(i).AsBehaviour();
+        if (behaviour && PhysicsDispatch::HearsCollisionStay(*behaviour)) return true;
+    }
+    return false;
+}
+
+// Most sides of a race's contacts (the road's, a car's body without a listener) hear no stays: their
+// components are walked once per change of the hierarchy instead of every step. Active or not, every
+// component counts, since activation does not change the hierarchy.
+bool StaysUnheard(ColliderCore& self, const GameObject* bodyObject) {
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (!self.stayChecked || self.stayVersion != version || self.stayBody != self.body) {
+        const GameObject& own = self.owner.gameObject();
+        self.staySilent = !HearsStay(own) && !(bodyObject && bodyObject != &own && HearsStay(*bodyObject));
+        self.stayVersion = version;
+        self.stayBody = self.body;
+        self.stayChecked = true;
+    }
+    return self.staySilent;
+}
+
 }  // namespace
 
 void ContactTracker::FillCollision(const Pair& pair, Event event, bool sideA, Collision& collision) const {
@@ -78,13 +101,16 @@ bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision&
     ColliderCore& other = sideA ? *pair.b : *pair.a;
     Ref<Collider> selfRef(self.owner);
     Ref<Collider> otherRef(other.owner);
+    GameObject* bodyObject = self.body ? &self.body->owner.gameObject() : nullptr;
+    if (event == Event::Stay && !pair.trigger && StaysUnheard(self, bodyObject)) {
+        return selfRef && otherRef && !pair.dead;
+    }
     bool filled = pair.trigger;
     auto fill = [&] {
         if (filled) return;
         filled = true;
         FillCollision(pair, event, sideA, collision);
     };
-    GameObject* bodyObject = self.body ? &self.body->owner.gameObject() : nullptr;
     const Kind kind = pair.trigger ? (event == Event::Exit ? Kind::TriggerExit : Kind::TriggerEnter)
                       : event == Event::Enter ? Kind::CollisionEnter
                       : event == Event::Stay  ? Kind::CollisionStay

@@ -66,6 +66,18 @@ TEST_F(CameraBrainTest, TheMainCameraTakesThePoseAndLensOfTheLiveCamera) {
     EXPECT_NEAR(Vector3::Angle(camera->transform().up(), Vector3::up()), 30.0f, 1e-3f);
 }
 
+TEST_F(CameraBrainTest, ACameraAddedBesideARunningBrainTakesTheLensAtTheNextFrame) {
+    GameObject& go = GameObject::Create("Main Camera");
+    go.AddComponent<CameraBrain>();
+    VirtualCamera& vcam = MakeVirtualCamera("Side", 10, Vec3(4, 5, 6));
+    vcam.lens = LensSettings{35.0f, 0.5f, 800.0f, 0.0f};
+    app.RunFrame();
+    Camera& late = go.AddComponent<Camera>();
+    app.RunFrame();
+    EXPECT_EQ(late.fieldOfView, 35.0f);
+    EXPECT_EQ(late.farClipPlane, 800.0f);
+}
+
 TEST_F(CameraBrainTest, ASwitchBlendsPoseAndLensOverTheBlendTimeWithItsEase) {
     CameraBrain& brain = MakeBrain(0.5f, Ease::Linear);
     VirtualCamera& a = MakeVirtualCamera("A", 10, Vec3(0, 0, 0));

@@ -38,6 +38,35 @@ TEST_F(VirtualCameraTest, WithoutABodyTheCameraSitsAtItsTransformAndAimsAtLookAt
     ExpectNear(vcam.state().position, Vec3(1, 2, 3));
 }
 
+// The body and noise beside the camera are looked up once per change of the hierarchy: adding or
+// destroying either one while the camera runs must show at its next update.
+TEST_F(VirtualCameraTest, ABodyOrNoiseAddedOrDestroyedWhileTheCameraRunsShowsAtTheNextUpdate) {
+    Transform& target = MakeTarget(Vec3(10, 0, 0));
+    VirtualCamera& vcam = MakeVirtualCamera("Cam", 10, Vec3(1, 2, 3));
+    vcam.Follow = &target;
+    vcam.UpdateState(1.0f / 60.0f);
+    ExpectNear(vcam.state().position, Vec3(1, 2, 3));
+
+    FramingTransposer& transposer = vcam.gameObject().AddComponent<FramingTransposer>();
+    transposer.bindingMode = BindingMode::WorldSpace;
+    transposer.damping = Vec3(0.0f);
+    transposer.cameraDistance = 5.0f;
+    vcam.UpdateState(1.0f / 60.0f);
+    ExpectNear(vcam.state().position, Vec3(10, 0, -5));
+
+    CameraNoise& noise = vcam.gameObject().AddComponent<CameraNoise>();
+    noise.amplitudeGain = 5.0f;
+    vcam.UpdateState(0.25f);
+    EXPECT_GT(Vector3::Distance(vcam.state().position, Vec3(10, 0, -5)), 1e-3f) << "the new noise shakes";
+
+    Object::DestroyImmediate(&noise);
+    vcam.UpdateState(1.0f / 60.0f);
+    ExpectNear(vcam.state().position, Vec3(10, 0, -5));
+    Object::DestroyImmediate(&transposer);
+    vcam.UpdateState(1.0f / 60.0f);
+    ExpectNear(vcam.state().position, Vec3(1, 2, 3));
+}
+
 TEST_F(VirtualCameraTest, TheTransposerFramesTheTrackedPointInItsBindingFrame) {
     struct Case {
         const char* name;

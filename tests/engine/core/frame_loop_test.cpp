@@ -212,6 +212,47 @@ TEST(FrameLoopTest, EachPassWalksOnlyTheBehavioursWithThatCallbackInTheOrderThey
     EXPECT_EQ(app.frameBehaviourCount(FrameLists::kFixedUpdate), 2u);
 }
 
+// Systems are looked up by type every frame; the answer must stay the first system of that type (or
+// of a type derived from it) and never outlive the system at shutdown.
+class BaseSystem : public ApplicationSystem {};
+class FirstSystem : public BaseSystem {};
+class SecondSystem : public BaseSystem {};
+class ShutdownWatcher : public ApplicationSystem {
+public:
+    ~ShutdownWatcher() override {
+        if (app && seen) *seen = app->FindSystem<FirstSystem>();
+    }
+    Application* app = nullptr;
+    FirstSystem** seen = nullptr;
+};
+
+TEST(FrameLoopTest, SystemsAreFoundByTypeUntilTheyAreTakenApart) {
+    FirstSystem stray;
+    FirstSystem* seenAtShutdown = &stray;
+    {
+        Application app(std::make_unique<HeadlessPlatform>(1.0 / 60.0));
+        ShutdownWatcher& watcher = app.System<ShutdownWatcher>();
+        watcher.app = &app;
+        watcher.seen = &seenAtShutdown;
+        EXPECT_EQ(app.FindSystem<FirstSystem>(), nullptr);
+        EXPECT_EQ(app.FindSystem<BaseSystem>(), nullptr);
+
+        FirstSystem& first = app.System<FirstSystem>();
+        EXPECT_EQ(app.FindSystem<FirstSystem>(), &first) << "a system made after a miss is found";
+        EXPECT_EQ(app.FindSystem<BaseSystem>(), &first);
+        SecondSystem& second = app.System<SecondSystem>();
+        EXPECT_EQ(app.FindSystem<BaseSystem>(), &first) << "the first of the kind stays the answer";
+        EXPECT_EQ(&app.System<SecondSystem>(), &second);
+        EXPECT_EQ(&app.System<FirstSystem>(), &first);
+    }
+    EXPECT_EQ(seenAtShutdown, nullptr) << "a system destroyed before is not handed out at shutdown";
+
+    Application next(std::make_unique<HeadlessPlatform>(1.0 / 60.0));
+    EXPECT_EQ(next.FindSystem<FirstSystem>(), nullptr) << "each application has its own systems";
+    FirstSystem& own = next.System<FirstSystem>();
+    EXPECT_EQ(next.FindSystem<BaseSystem>(), &own);
+}
+
 TEST(FrameLoopTest, ErrorsInHooksAreLoggedAndTheFrameGoesOn) {
     Application app;
     int later = 0;

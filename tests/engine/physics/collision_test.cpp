@@ -117,6 +117,39 @@ TEST_F(PhysicsTest, StaysReachTheirListenersWithTheirContactsWhateverBehavioursH
     EXPECT_EQ(quiet->enters, 1);
 }
 
+// A side with no stay listener is walked again only after the hierarchy changed: a listener added to
+// it hears the stays from the next step, and one taken away hears no more.
+TEST_F(PhysicsTest, ASideWithoutStayListenersHearsThemOnceOneIsAdded) {
+    Ref<GameObject> ground;
+    Ref<EnterOnly> quiet;
+    LoadScene([&](Scene& scene) {
+        GameObject& g = scene.CreateGameObject("Ground");
+        g.transform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+        g.AddComponent<BoxCollider>().SetSize(Vec3(20.0f, 1.0f, 20.0f));
+        ground = &g;
+        GameObject& b = scene.CreateGameObject("Ball");
+        b.transform().SetPosition(Vec3(0.0f, 0.6f, 0.0f));
+        b.AddComponent<SphereCollider>();
+        b.AddComponent<Rigidbody>();
+        quiet = &b.AddComponent<EnterOnly>();
+    });
+    Steps(30);
+    EXPECT_EQ(quiet->enters, 1);
+
+    auto& late = ground->AddComponent<ContactLog>(nullptr);
+    Steps(5);
+    ASSERT_FALSE(late.staySeparations.empty()) << "the ground's new listener hears the stays";
+    EXPECT_NEAR(late.lastCollision.GetContact(0).normal.y, -1.0f, 1e-4f);
+    auto& ballListener = quiet->gameObject().AddComponent<ContactLog>(nullptr);
+    Steps(5);
+    EXPECT_FALSE(ballListener.staySeparations.empty()) << "so does one added to the quiet side";
+
+    Object::DestroyImmediate(&late);
+    Steps(5);
+    EXPECT_FALSE(ballListener.lastCollision.contacts.empty()) << "the contact lasts";
+    EXPECT_EQ(quiet->enters, 1);
+}
+
 TEST_F(CollisionTest, TheRecordNamesTheOtherSideAndItsVelocity) {
     Collision enterOnBall;
     Collision enterOnGround;

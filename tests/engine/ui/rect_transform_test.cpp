@@ -152,6 +152,40 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPoseOrTheAnchoredPositionAsAsk
     ExpectRectNear(RectTransform::Of(placed).GetScreenRect(), ScreenRect{1040, 1880, 40, 40});
 }
 
+// The canvas above a rectangle and the parent's rectangle are kept between calls; every change of the
+// hierarchy above (a new parent, a component added or destroyed) must show in the next answer.
+TEST_F(RectTransformTest, TheCanvasesAndParentRectangleAboveFollowEveryChangeOfTheHierarchy) {
+    GameObject& holder = GameObject::Create("holder");
+    GameObject& plain = holder.CreateChild("plain");
+    GameObject& panel = CreateUIChild(plain, "panel");
+    Canvas& inner = panel.AddComponent<Canvas>();
+    RectTransform& rect = RectTransform::Of(panel);
+    EXPECT_EQ(rect.rootCanvas(), &inner);
+    EXPECT_EQ(rect.parentRect(), nullptr);
+    EXPECT_TRUE(inner.isRootCanvas());
+
+    Canvas& outer = holder.AddComponent<Canvas>();
+    EXPECT_EQ(rect.rootCanvas(), &outer) << "a canvas added further up is the outermost now";
+    EXPECT_FALSE(inner.isRootCanvas());
+
+    RectTransform& plainRect = RectTransform::Of(plain);
+    EXPECT_EQ(rect.parentRect(), &plainRect) << "the parent gained a rectangle";
+
+    Object::DestroyImmediate(&outer);
+    EXPECT_EQ(rect.rootCanvas(), &inner) << "the destroyed canvas is never handed out";
+
+    GameObject& elsewhere = MakeCanvas("elsewhere").gameObject();
+    panel.SetParent(&elsewhere, false);
+    EXPECT_EQ(rect.rootCanvas(), elsewhere.GetComponent<Canvas>());
+    EXPECT_EQ(rect.parentRect(), &RectTransform::Of(elsewhere));
+
+    panel.SetParent(nullptr, false);
+    EXPECT_EQ(rect.rootCanvas(), &inner);
+    EXPECT_EQ(rect.parentRect(), nullptr);
+    Object::DestroyImmediate(&inner);
+    EXPECT_EQ(rect.rootCanvas(), nullptr);
+}
+
 TEST_F(RectTransformTest, ScaledAndRotatedElementsMapScreenPointsIntoTheirRectangle) {
     GameObject& root = MakeCanvas().gameObject();
     RectTransform& r = RectTransform::Of(Element(root, "r", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200, 100)));
