@@ -70,7 +70,7 @@ public:
         std::optional<engine::ScreenRect> safeArea;           // as --safe-area X,Y,W,H
     };
     GamePictureRun(int width, int height, uint32_t seed, int level = 0)
-        : GamePictureRun(width, height, seed, Start{level, {}, {}}) {}
+        : GamePictureRun(width, height, seed, Start{level, {}, {}, {}}) {}
     GamePictureRun(int width, int height, uint32_t seed, const Start& start) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto store = engine::PreferenceStore::OpenInMemory();

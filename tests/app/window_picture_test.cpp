@@ -36,8 +36,6 @@ Picture Decode(const std::filesystem::path& file) {
     return picture;
 }
 
-int Byte(float channel) { return static_cast<int>(std::lround(channel * 255.0f)); }
-
 class WindowPicture : public CliTest {
 protected:
     WindowRun Shoot(const std::string& name, const std::string& arguments) {

@@ -115,7 +115,9 @@ TEST_F(PlacementPanelTest, RowsFollowThePlacesWithThePlayersTimeAndTheOpponentsO
         for (int i = 0; i < c.rows; ++i) {
             const bool player = i == c.playerRow;
             EXPECT_EQ(names[size_t(i)].find(".YOU") != std::string::npos, player) << names[size_t(i)];
-            if (player) EXPECT_EQ(names[size_t(i)], std::to_string(c.rank) + ".YOU");
+            if (player) {
+                EXPECT_EQ(names[size_t(i)], std::to_string(c.rank) + ".YOU");
+            }
         }
     }
 }

@@ -172,7 +172,9 @@ TEST_F(RealLevelTableTest, AnEarlyTableEstimatesEveryOpponentStillRacingInOrder)
         EXPECT_EQ(panel->PlacementRankPanels[i]->Time->color(), panel->PlacementRankPanels[i]->EstimatedColor)
             << "row " << i << " is still racing";
         EXPECT_GT(times[i], std::string("0:10.00")) << "row " << i << " cannot finish a level in seconds";
-        if (i > 0) EXPECT_LE(times[i - 1], times[i]) << "rows in the order of the places";
+        if (i > 0) {
+            EXPECT_LE(times[i - 1], times[i]) << "rows in the order of the places";
+        }
     }
 }
 
