@@ -8,7 +8,8 @@
 // the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
 // heap allocations (ours and the physics library's) per frame after the race's first second up to the
 // finish (allocs/frame), those of the frame the player finishes in, which stores the result and opens
-// its panel (finish_frame_allocs), and game seconds raced. At exit a table gives the same figures over every level per field size.
+// its panel (finish_frame_allocs), and game seconds raced. At exit a table gives the same figures over
+// every level per field size. A few seconds of an unmeasured race go first (see main).
 // Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
 // cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
 // second, no frame over 4 ms.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -98,92 +100,123 @@ struct Totals {
 };
 std::map<int, Totals> overall;  // by field size
 
+// One race of a level with a field, from boot to the player's finish (or the longest race).
+struct RaceResult {
+    std::string error;  // the level did not load
+    double loadFrame = 0.0;
+    double drivers = 0.0;
+    Totals run;
+    // Allocations per frame are counted over the frames after the race's first second, the finish
+    // excepted.
+    long steadyFrames = 0;
+    long finishAllocations = 0;
+    bool finished = false;
+};
+
+RaceResult PlayRace(const std::string& scene, int drivers, int longestRaceFrames) {
+    RaceResult result;
+    // Every race starts from a fresh player and freshly read assets: nothing one race stores or loads
+    // changes the next.
+    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
+    struct Uninstall {
+        ~Uninstall() {
+            engine::Assets::Install(nullptr);
+            engine::Prefs::Uninstall();
+        }
+    } uninstall;
+    engine::Application app;
+    game::content::RegisterAll();
+    RaceField::Choose(drivers - 1, engine::Templates::Get(game::content::kOpponentTemplate));
+    game::content::StartInScene(scene);
+    engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
+    // The frame that loads the level (its scene built, its shapes made) is reported on its own.
+    for (int frame = 0; frame < kBootFrames && !GameClassesReferences::Instance; ++frame) {
+        const double before = CpuSeconds();
+        app.RunFrame();
+        result.loadFrame = CpuSeconds() - before;
+    }
+    if (!GameClassesReferences::Instance) {
+        result.error = "the level " + scene + " did not load";
+        RaceField::Choose(std::nullopt);
+        return result;
+    }
+    // The level's frames before the start count toward the longest frame: the track's shapes and
+    // every first-use cost fall somewhere between the load and the race's first steps.
+    // The process's CPU clock is a system call: it is read once per frame, the end of one frame being
+    // the start of the next, so the little the loop does between two frames counts toward the later.
+    double longestFrame = 0.0;
+    double mark = CpuSeconds();
+    auto frameCpu = [&app, &longestFrame, &mark] {
+        app.RunFrame();
+        const double now = CpuSeconds();
+        const double spent = now - mark;
+        mark = now;
+        longestFrame = std::max(longestFrame, spent);
+        return spent;
+    };
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) frameCpu();
+    result.drivers = static_cast<double>(engine::FindObjectsOfType<DriverInfo>().size());
+
+    RaceWatch watch;
+    engine::ScriptedInput input;
+    input.PointerDown(engine::Vec2(540.0f, 420.0f));
+    for (int frame = 0; frame < kBootFrames && !watch.started; ++frame) frameCpu();
+
+    Totals& run = result.run;
+    long steadyAllocations = 0;
+    long steadyFrames = 0;
+    mark = CpuSeconds();
+    for (int frame = 0; frame < longestRaceFrames && !watch.finished; ++frame) {
+        const long allocationsBefore = HeapAllocations();
+        run.cpu += frameCpu();
+        ++run.frames;
+        const long made = HeapAllocations() - allocationsBefore;
+        // The frame the player crosses the line ends the race: it stores the result and the
+        // progress and opens the result panel, and is counted on its own.
+        if (watch.finished) {
+            result.finishAllocations = made;
+        } else if (frame >= kFramesPerSecond) {
+            steadyAllocations += made;
+            ++steadyFrames;
+        }
+    }
+    run.maxFrame = longestFrame;
+    run.gameSeconds = double(run.frames) / kFramesPerSecond;
+    run.allocations = steadyAllocations;
+    result.steadyFrames = steadyFrames;
+    result.finished = watch.finished;
+    RaceField::Choose(std::nullopt);
+    return result;
+}
+
 void Race(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int drivers = static_cast<int>(state.range(1));
     const std::string scene = fmt::format("Level{:02}", level);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
-    engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     for (auto _ : state) {
-        engine::Application app;
-        game::content::RegisterAll();
-        RaceField::Choose(drivers - 1, engine::Templates::Get(game::content::kOpponentTemplate));
-        game::content::StartInScene(scene);
-        engine::SceneManager::LoadScene(game::content::kBootScene, engine::LoadSceneMode::Single);
-        // The frame that loads the level (its scene built, its shapes made) is reported on its own.
-        double loadFrame = 0.0;
-        for (int frame = 0; frame < kBootFrames && !GameClassesReferences::Instance; ++frame) {
-            const double before = CpuSeconds();
-            app.RunFrame();
-            loadFrame = CpuSeconds() - before;
-        }
-        state.counters["load_frame_ms"] = 1e3 * loadFrame;
-        if (!GameClassesReferences::Instance) {
-            state.SkipWithError(("the level " + scene + " did not load").c_str());
+        const RaceResult result = PlayRace(scene, drivers, kLongestRaceFrames);
+        if (!result.error.empty()) {
+            state.SkipWithError(result.error.c_str());
             break;
         }
-        // The level's frames before the start count toward the longest frame: the track's shapes and
-        // every first-use cost fall somewhere between the load and the race's first steps.
-        // The process's CPU clock is a system call: it is read once per frame, the end of one frame being
-        // the start of the next, so the little the loop does between two frames counts toward the later.
-        double longestFrame = 0.0;
-        double mark = CpuSeconds();
-        auto frameCpu = [&app, &longestFrame, &mark] {
-            app.RunFrame();
-            const double now = CpuSeconds();
-            const double spent = now - mark;
-            mark = now;
-            longestFrame = std::max(longestFrame, spent);
-            return spent;
-        };
-        for (int frame = 0; frame < kFramesPerSecond; ++frame) frameCpu();
-        state.counters["drivers"] = static_cast<double>(engine::FindObjectsOfType<DriverInfo>().size());
-
-        RaceWatch watch;
-        engine::ScriptedInput input;
-        input.PointerDown(engine::Vec2(540.0f, 420.0f));
-        for (int frame = 0; frame < kBootFrames && !watch.started; ++frame) frameCpu();
-
-        Totals run;
-        long steadyAllocations = 0;
-        long steadyFrames = 0;
-        mark = CpuSeconds();
-        long finishAllocations = 0;
-        for (int frame = 0; frame < kLongestRaceFrames && !watch.finished; ++frame) {
-            const long allocationsBefore = HeapAllocations();
-            run.cpu += frameCpu();
-            ++run.frames;
-            const long made = HeapAllocations() - allocationsBefore;
-            // The frame the player crosses the line ends the race: it stores the result and the
-            // progress and opens the result panel, and is counted on its own.
-            if (watch.finished) {
-                finishAllocations = made;
-            } else if (frame >= kFramesPerSecond) {
-                steadyAllocations += made;
-                ++steadyFrames;
-            }
-        }
-        run.maxFrame = longestFrame;
-        run.gameSeconds = double(run.frames) / kFramesPerSecond;
-        run.allocations = steadyAllocations;
+        const Totals& run = result.run;
         state.SetIterationTime(run.cpu);
+        state.counters["load_frame_ms"] = 1e3 * result.loadFrame;
+        state.counters["drivers"] = result.drivers;
         state.counters["cpu_ms_per_s"] = 1e3 * run.cpu / std::max(run.gameSeconds, 1e-9);
         state.counters["max_frame_ms"] = 1e3 * run.maxFrame;
-        state.counters["allocs/frame"] = double(steadyAllocations) / double(std::max(steadyFrames, 1L));
-        state.counters["finish_frame_allocs"] = double(finishAllocations);
+        state.counters["allocs/frame"] = double(run.allocations) / double(std::max(result.steadyFrames, 1L));
+        state.counters["finish_frame_allocs"] = double(result.finishAllocations);
         state.counters["game_s"] = run.gameSeconds;
-        state.counters["finished"] = watch.finished ? 1.0 : 0.0;
+        state.counters["finished"] = result.finished ? 1.0 : 0.0;
         Totals& sum = overall[drivers];
         sum.cpu += run.cpu;
         sum.gameSeconds += run.gameSeconds;
         sum.maxFrame = std::max(sum.maxFrame, run.maxFrame);
-        sum.allocations += steadyAllocations;
-        sum.frames += steadyFrames;
-        RaceField::Choose(std::nullopt);
+        sum.allocations += run.allocations;
+        sum.frames += result.steadyFrames;
     }
-    engine::Assets::Install(nullptr);
-    engine::Prefs::Uninstall();
 }
 
 void AllLevels(benchmark::internal::Benchmark* b) {
@@ -216,6 +249,13 @@ void PrintOverall() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    // Whatever is measured first would also pay for the process's first steps (its code and heap paged
+    // in, lazily bound symbols, a processor coming out of idle: about 1.5 ms per simulated second on the
+    // first level here): a few unmeasured seconds of racing go first, so that every level is measured
+    // warm. VELLOX_BENCH_COLD=1 leaves them out.
+    const char* cold = std::getenv("VELLOX_BENCH_COLD");
+    if (!cold || std::string(cold) != "1") PlayRace("Level01", 7, 5 * kFramesPerSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintOverall();
