@@ -29,6 +29,7 @@
 #include "engine/core/application.h"
 #include "engine/core/find_objects.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
 #include "engine/input/scripted_input.h"
@@ -115,8 +116,9 @@ struct RaceResult {
 
 RaceResult PlayRace(const std::string& scene, int drivers, int longestRaceFrames) {
     RaceResult result;
-    // Every race starts from a fresh player and freshly read assets: nothing one race stores or loads
-    // changes the next.
+    // Every race starts from a fresh player, freshly read assets and the same random draws: nothing one
+    // race stores, loads or draws changes the next, so a level races the same whichever ran before it.
+    engine::Random::InitState(0);
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
     engine::Assets::Install(std::make_unique<engine::AssetDatabase>(VELLOX_ASSET_DIR));
     struct Uninstall {
