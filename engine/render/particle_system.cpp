@@ -143,19 +143,25 @@ void ParticleSystem::Spawn(Particle& p) {
     p.lifetime = std::max(main.startLifetime, 0.0f);
     p.startSize = main.startSize;
     p.startColor = main.startColor;
-    ApplyOverLifetime(p);
+    lookStale_ = true;
 }
 
 void ParticleSystem::PrepareOverLifetime() {
     // The modules are public and may change between steps, so the tables are refreshed every step.
-    if (colorOverLifetime.enabled) colorTable_.Build(colorOverLifetime.color);
-    if (sizeOverLifetime.enabled) sizeTable_.Build(sizeOverLifetime.size);
+    colorOverLifetimeOn_ = colorOverLifetime.enabled;
+    sizeOverLifetimeOn_ = sizeOverLifetime.enabled;
+    if (colorOverLifetimeOn_) colorTable_.Build(colorOverLifetime.color);
+    if (sizeOverLifetimeOn_) sizeTable_.Build(sizeOverLifetime.size);
 }
 
-void ParticleSystem::ApplyOverLifetime(Particle& p) const {
-    const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    p.color = colorOverLifetime.enabled ? p.startColor * colorTable_.Evaluate(t) : p.startColor;
-    p.size = sizeOverLifetime.enabled ? p.startSize * sizeTable_.Evaluate(t) : p.startSize;
+void ParticleSystem::RefreshLook() const {
+    lookStale_ = false;
+    for (int i = 0; i < count_; ++i) {
+        Particle& p = particles_[static_cast<size_t>(i)];
+        const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        p.color = colorOverLifetimeOn_ ? p.startColor * colorTable_.Evaluate(t) : p.startColor;
+        p.size = sizeOverLifetimeOn_ ? p.startSize * sizeTable_.Evaluate(t) : p.startSize;
+    }
 }
 
 void ParticleSystem::Age(float dt) {
@@ -172,9 +178,9 @@ void ParticleSystem::Age(float dt) {
         }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-        ApplyOverLifetime(p);
         ++i;
     }
+    lookStale_ = count_ > 0;
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -108,8 +108,12 @@ public:
     bool isEmitting() const { return playing_ && emission.enabled; }
     bool isStopped() const { return !playing_ && count_ == 0; }
     int particleCount() const { return count_; }
-    // The live particles, in no promised order.
-    std::span<const Particle> particles() const { return {particles_.data(), static_cast<size_t>(count_)}; }
+    // The live particles, in no promised order. Their sizes and colours are worked out here, from their
+    // ages, the first time they are read after a step: a run that draws nothing pays nothing for them.
+    std::span<const Particle> particles() const {
+        if (lookStale_) RefreshLook();
+        return {particles_.data(), static_cast<size_t>(count_)};
+    }
     // Seconds of simulation since the last Play (wraps with the duration when looping).
     float time() const { return time_; }
     // The particles' room: main.maxParticles as of the last time it could change (see ParticleMain).
@@ -138,9 +142,14 @@ private:
     void Spawn(Particle& particle);
     void Age(float dt);
     void PrepareOverLifetime();
-    void ApplyOverLifetime(Particle& particle) const;
+    void RefreshLook() const;
 
-    std::vector<Particle> particles_;  // size == capacity; the first count_ are live
+    // size == capacity; the first count_ are live. Mutable for the sizes and colours particles() fills in.
+    mutable std::vector<Particle> particles_;
+    mutable bool lookStale_ = false;
+    // The over-lifetime modules as of the last step or emission, which the tables were built from.
+    bool colorOverLifetimeOn_ = false;
+    bool sizeOverLifetimeOn_ = false;
     int count_ = 0;
     bool playing_ = false;
     bool everEnabled_ = false;

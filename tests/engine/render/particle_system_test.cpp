@@ -322,6 +322,38 @@ TEST_F(ParticleSystemTest, ColourAndSizeFollowTheParticlesLife) {
     EXPECT_NEAR(p.size, 3.0f, 1e-5f);
 }
 
+// Sizes and colours are worked out when the particles are read: steps nobody read in between, particles
+// born at different times and a module switched off after the last step read as if each step had
+// worked them out.
+TEST_F(ParticleSystemTest, ColourAndSizeReadAfterUnreadStepsFollowEachParticlesAge) {
+    ParticleSystem& ps = MakeSystem([](ParticleSystem& s) {
+        Straight(s);
+        s.main.startLifetime = 4;
+        s.main.startSize = 2;
+        s.main.startColor = Color{1, 1, 1, 1};
+        s.colorOverLifetime.enabled = true;
+        s.colorOverLifetime.color = Gradient(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
+        s.sizeOverLifetime.enabled = true;
+        s.sizeOverLifetime.size = AnimationCurve::Linear(0, 1, 1, 0);
+        s.main.playOnAwake = false;
+    });
+    ps.Emit(1);
+    for (int i = 0; i < 4; ++i) ps.Simulate(0.25f);  // the first is one second old, unread
+    ps.Emit(1);
+    ps.Simulate(1.0f);
+    ps.sizeOverLifetime.enabled = false;  // after the step: the step's sizes stand
+    ASSERT_EQ(ps.particleCount(), 2);
+    for (const Particle& p : ps.particles()) {
+        const float life = p.age / p.lifetime;
+        EXPECT_NEAR(p.size, 2.0f * (1.0f - life), 1e-4f) << "age " << p.age;
+        EXPECT_NEAR(p.color.a, 1.0f - life, 1e-4f) << "age " << p.age;
+    }
+    EXPECT_NEAR(ps.particles()[0].age + ps.particles()[1].age, 3.0f, 1e-4f);
+    // The next step follows the module as it is then.
+    ps.Simulate(0.5f);
+    for (const Particle& p : ps.particles()) EXPECT_FLOAT_EQ(p.size, 2.0f) << "age " << p.age;
+}
+
 // Every shape emits from inside itself, at the object's pose, in its own directions.
 struct ShapeCase {
     ParticleShape shape;
