@@ -4,6 +4,7 @@
 // instrument, pitch and held length) is rendered once and then added wherever it sounds; that keeps a
 // whole track at a few additions per sample.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,7 +49,37 @@ public:
     using BlockSink = std::function<void(int pass, size_t firstFrame, const float* samples, size_t frames)>;
     void RenderBlocks(size_t frames, size_t blockFrames, int passes, const BlockSink& block) const;
 
+    // Where every note sounds in a track `frames` long, and the distinct notes it is made of: what
+    // RenderBlocks renders once and adds, and what a SequencerStream renders as it goes. IndexError
+    // for a note whose instrument was never added.
+    struct DistinctNote {
+        const Instrument* instrument;
+        float midiNote;        // of the first note with this key: the one whose samples all share
+        float heldSeconds;     // to the frame
+        size_t frames;         // held length plus tail
+    };
+    struct PlacedNote {
+        uint32_t distinct;  // index in Layout::distinct
+        size_t begin;       // first frame
+        float left;         // pan gains, velocity included
+        float right;
+    };
+    struct Layout {
+        std::vector<DistinctNote> distinct;
+        std::vector<PlacedNote> placed;  // in the order the notes were added; notes past the end left out
+        // Frames of every distinct note: what keeping them all takes, a float each.
+        size_t distinctFrames() const;
+    };
+    Layout Lay(size_t frames) const;
+    // Adds the part of a placed note within the block [first, first + count) into the interleaved
+    // stereo `buffer` (the block's), from the note's rendered samples.
+    static void AddNote(const PlacedNote& note, const std::vector<float>& samples, size_t first, size_t count,
+                        float* buffer);
+    // Writes the samples of a distinct note into `out` (zeroed, note.frames long).
+    void RenderNote(const DistinctNote& note, float* out) const;
+
 private:
+
     int sampleRate_;
     std::vector<std::unique_ptr<Instrument>> instruments_;
     std::vector<SequencedNote> notes_;
