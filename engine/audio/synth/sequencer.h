@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// One sounding note, rendered a piece at a time: successive calls write the samples Render writes at
+// once, in order.
+class NoteVoice {
+public:
+    virtual ~NoteVoice() = default;
+    virtual void Next(float* out, size_t frames) = 0;
+};
+
 class Instrument {
 public:
     virtual ~Instrument() = default;
@@ -19,6 +27,12 @@ public:
     // Writes the note into `out` (zeroed, `frames` long: held length plus tail) at unit velocity.
     virtual void Render(float midiNote, float heldSeconds, float* out, size_t frames,
                         float sampleRate) const = 0;
+    // The same note as a voice, for instruments whose notes last long enough that holding them whole
+    // costs; null for those that only render whole notes.
+    virtual std::unique_ptr<NoteVoice> Start(float midiNote, float heldSeconds, float sampleRate) const {
+        (void)midiNote, (void)heldSeconds, (void)sampleRate;
+        return nullptr;
+    }
 };
 
 struct SequencedNote {

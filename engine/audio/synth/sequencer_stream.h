@@ -1,12 +1,15 @@
 #pragma once
 // SequencerStream: a sequencer's track rendered front to back, one block at a time, with exactly the
-// samples of Sequencer::RenderBlocks, without keeping every distinct note for the whole track. A note
-// is rendered when it starts to sound and kept while any of its occurrences sounds; once silent it
-// stays only while the notes kept that way fit `keepFrames`, and the ones needed again soonest are kept
-// first (the track's future is known, so no note is dropped that would be needed before a kept one).
+// samples of Sequencer::RenderBlocks, without keeping every distinct note for the whole track.
+// - A long note (over kVoiceFrames) of an instrument that has voices plays as a voice: each occurrence
+//   renders its samples block by block as it sounds, and holds none.
+// - Any other note is rendered whole when it starts to sound and kept while any of its occurrences
+//   sounds; once silent it stays only while the notes kept that way fit `keepFrames`, those needed again
+//   soonest first (the track's future is known, so no note is dropped that is needed before a kept one).
 // The notes are those of the sequencer when the stream is made; the sequencer must outlive the stream.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,8 +19,11 @@ namespace engine {
 
 class SequencerStream {
 public:
-    // About 5 s of finished notes at 48 kHz (0.9 MiB as float).
-    static constexpr size_t kDefaultKeepFrames = 240000;
+    // A second of finished notes at 48 kHz (188 KiB as float): with the long notes played as voices,
+    // keeping more saves little work.
+    static constexpr size_t kDefaultKeepFrames = 48000;
+    // Notes longer than this (a quarter second at 48 kHz) play as voices where they can.
+    static constexpr size_t kVoiceFrames = 12000;
 
     SequencerStream(const Sequencer& sequencer, size_t frames, size_t keepFrames = kDefaultKeepFrames);
 
@@ -41,12 +47,20 @@ private:
         std::vector<size_t> begins;  // of its occurrences, in order
         size_t next = 0;             // the first occurrence that has not ended before the current block
     };
+    struct Sounding {  // an occurrence of a note that plays as a voice
+        std::unique_ptr<NoteVoice> voice;
+        size_t done = 0;  // frames of the note it has rendered
+    };
     void Drop(Note& note);
     void Forget(size_t blockEnd);
+    void AddVoice(size_t index, size_t first, size_t count, float* out);
 
     const Sequencer& sequencer_;
     Sequencer::Layout layout_;
-    std::vector<Note> notes_;  // one per distinct note
+    std::vector<Note> notes_;       // one per distinct note
+    std::vector<bool> voiced_;      // per distinct note: it plays as voices
+    std::vector<Sounding> sounding_;  // per placed note
+    std::vector<float> scratch_;
     std::vector<std::pair<size_t, size_t>> idle_;  // Forget's: (next begin, note) of held notes not sounding
     size_t frames_;
     size_t keepFrames_;
