@@ -23,13 +23,17 @@ AudioStream::AudioStream(std::string name, int channels, size_t frames, std::uni
         throw ArgumentError(fmt::format("stream '{}': {} channels; streams are mono or stereo", name_, channels));
     if (!renderer_) throw NullReferenceError(fmt::format("stream '{}': no renderer", name_));
     const auto width = static_cast<size_t>(channels);
-    ring_.assign(kRingFrames * width, 0);
-    block_.assign(kBlockFrames * width, 0);
+    ring_.reset(new int16_t[kRingFrames * width]);
+    block_.reset(new int16_t[kBlockFrames * width]);
     worker_ = std::thread([this] { Work(); });
 }
 
 AudioStream::~AudioStream() {
-    stop_.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(napMutex_);
+        stop_.store(true, std::memory_order_release);
+    }
+    nap_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -52,16 +56,17 @@ void AudioStream::Work() {
             next = std::max(next, released);
             if (next >= frames_) break;
             if (next + kBlockFrames > released + kRingFrames) {
-                std::this_thread::sleep_for(kFullRingNap);
+                std::unique_lock lock(napMutex_);
+                nap_.wait_for(lock, kFullRingNap, [this] { return stop_.load(std::memory_order_acquire); });
                 continue;
             }
             const size_t count = std::min(kBlockFrames, frames_ - next);
-            renderer_->Render(next, block_.data(), count);
+            renderer_->Render(next, block_.get(), count);
             // The block lands in the ring in one piece or, across its end, in two.
             const size_t slot = next & kRingMask;
             const size_t first = std::min(count, kRingFrames - slot);
-            std::copy_n(block_.data(), first * width, ring_.data() + slot * width);
-            std::copy_n(block_.data() + first * width, (count - first) * width, ring_.data());
+            std::copy_n(block_.get(), first * width, ring_.get() + slot * width);
+            std::copy_n(block_.get() + first * width, (count - first) * width, ring_.get());
             next += count;
             written_.store(next, std::memory_order_release);
         }

@@ -14,15 +14,17 @@
 // its clip plays silence, and a streamed clip does not loop.
 //
 // Gaps and a failure of the renderer are reported on the main thread (ReportProblems), once each.
-// Dropping the stream stops its worker and joins it; a renderer that works a long time before its
-// first frame must look at the stop flag it is given.
+// Dropping the stream stops its worker and joins it, waiting at most for the block in progress (a
+// napping worker is woken); a renderer that works a long time before its first frame must look at the
+// stop flag it is given.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -58,7 +60,7 @@ public:
     int channels() const { return channels_; }
     size_t frames() const { return frames_; }
     // Bytes the ring and the worker's block take.
-    size_t bufferBytes() const { return (ring_.size() + block_.size()) * sizeof(int16_t); }
+    size_t bufferBytes() const { return (kRingFrames + kBlockFrames) * static_cast<size_t>(channels_) * sizeof(int16_t); }
 
     // Any thread.
     // The first frames are written (or the whole of a shorter sound): a voice may start.
@@ -79,7 +81,7 @@ public:
     bool Claim() { return !claimed_.exchange(true, std::memory_order_relaxed); }
     // Frames before `frame` will never be read again; `gap` frames were reached before they were written.
     void Release(size_t frame, size_t gap);
-    const int16_t* ring() const { return ring_.data(); }
+    const int16_t* ring() const { return ring_.get(); }
     static constexpr size_t kRingMask = kRingFrames - 1;
 
 private:
@@ -89,8 +91,10 @@ private:
     int channels_;
     size_t frames_;
     std::unique_ptr<StreamRenderer> renderer_;
-    std::vector<int16_t> ring_;
-    std::vector<int16_t> block_;  // worker side
+    // Left unset: nothing reads a frame before the worker has written it, and the pages are touched
+    // on the worker rather than by whoever makes the stream.
+    std::unique_ptr<int16_t[]> ring_;
+    std::unique_ptr<int16_t[]> block_;  // worker side
     std::atomic<size_t> written_{0};
     std::atomic<size_t> released_{0};
     std::atomic<size_t> gapFrames_{0};
@@ -99,6 +103,10 @@ private:
     std::atomic<bool> failed_{false};
     std::atomic<bool> finished_{false};
     std::string error_;  // written by the worker before failed_ is set
+    // The worker naps on it while the ring is full; only the destructor wakes it, the mixing side
+    // never touches it.
+    std::mutex napMutex_;
+    std::condition_variable nap_;
     bool reportedGap_ = false;
     bool reportedError_ = false;
     std::thread worker_;
