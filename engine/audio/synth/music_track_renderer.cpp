@@ -37,9 +37,10 @@ private:
     std::vector<std::pair<MusicStyle, float>> peaks_;
 };
 
+// Never destroyed: a worker may still be preparing while the program exits.
 PeakMemory& Peaks() {
-    static PeakMemory memory;
-    return memory;
+    static PeakMemory* const memory = new PeakMemory();
+    return *memory;
 }
 }  // namespace
 
