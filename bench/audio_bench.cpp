@@ -1,9 +1,14 @@
 // The audio hot paths: mixing voices through the groups and the music low-pass (the device's thread
 // does this all the time the game plays), the engine sounds of a full field, the per-frame advance of
-// headless runs, playing a one-shot (which must not allocate), and generating every clip at load.
+// headless runs, playing a one-shot (which must not allocate), generating every clip, and the music
+// a heard run streams: mixing its voice (which must not allocate) and its worker's CPU.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <time.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -11,9 +16,11 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/engine_sound_synth.h"
 #include "engine/audio/synth/music_generator.h"
 #include "engine/audio/synth/music_style.h"
+#include "engine/audio/synth/music_track_renderer.h"
 #include "engine/audio/synth/noise.h"
 #include "engine/audio/synth/sound_effects.h"
 #include "engine/audio/voice_table.h"
@@ -163,6 +170,93 @@ void BM_AudioGenerateAllClips(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioGenerateAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Streams a generated track's samples by copying them: a worker that never allocates, so that the
+// allocations counted while mixing are the mixing side's alone.
+class CopyRenderer final : public StreamRenderer {
+public:
+    explicit CopyRenderer(AudioClipRef clip) : clip_(std::move(clip)) {}
+    void Render(size_t first, int16_t* out, size_t frames) override {
+        std::copy_n(clip_->pcm().data() + 2 * first, 2 * frames, out);
+    }
+
+private:
+    AudioClipRef clip_;
+};
+
+// A streamed track on the music group through its low-pass, as the device mixes it: one iteration is
+// one second of audio, mixed once the worker has written it. "allocs_per_block" must stay 0.
+void BM_AudioMixStreamedMusic(benchmark::State& state) {
+    AudioWorld world;
+    const AudioClipRef whole = GenerateMusicTrack(MusicStyle::Preset(0));
+    const AudioClipRef track = AudioClip::CreateStreamed(
+        "streamed", AudioSystem::kSampleRate,
+        std::make_shared<AudioStream>("streamed", 2, whole->frames(), std::make_unique<CopyRenderer>(whole)));
+    AudioStream& stream = *track->stream();
+    while (!stream.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.audio.mixer().SetFloat("MusicLowpass", 800.0f);
+    world.Source("Music").PlayOneShot(track);
+    world.audio.Render(world.block.data(), kDeviceBlock);
+    size_t mixed = kDeviceBlock;
+    long allocations = 0;
+    long blocks = 0;
+    for (auto _ : state) {
+        if (mixed + AudioSystem::kSampleRate > track->frames()) {
+            state.SkipWithError("the track ended");
+            break;
+        }
+        state.PauseTiming();
+        while (stream.writtenFrames() < mixed + AudioSystem::kSampleRate + 1)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.ResumeTiming();
+        const long before = bench_support::AllocationCount();
+        world.RenderSecond();
+        allocations += bench_support::AllocationCount() - before;
+        blocks += AudioSystem::kSampleRate / kDeviceBlock;
+        mixed += AudioSystem::kSampleRate / kDeviceBlock * kDeviceBlock;
+    }
+    state.counters["allocs_per_block"] = blocks > 0 ? static_cast<double>(allocations) / static_cast<double>(blocks) : 0.0;
+    state.counters["gap_frames"] = static_cast<double>(stream.gapFrames());
+}
+BENCHMARK(BM_AudioMixStreamedMusic)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// What a streamed track's worker does, preset by preset, on this thread: "prepare_ms" the pass for
+// the peak before a track first plays (a track that comes back skips it), "cpu_ms_per_music_s" the
+// rendering per second of music (budget: a few milliseconds, under 1% of a core), and "notes_peak_KiB"
+// the most note samples it held.
+void BM_MusicStreamWorker(benchmark::State& state) {
+    const MusicStyle style = MusicStyle::Preset(static_cast<int>(state.range(0)));
+    double prepare = 0.0, render = 0.0, seconds = 0.0;
+    size_t held = 0;
+    std::vector<int16_t> block(2 * AudioStream::kBlockFrames);
+    for (auto _ : state) {
+        // A style of its own, so that no peak is remembered from an earlier iteration.
+        MusicStyle fresh = style;
+        fresh.name = fmt::format("{} {}", style.name, state.iterations());
+        MusicTrackRenderer renderer(fresh);
+        const std::atomic<bool> stop{false};
+        double start = ThreadCpuSeconds();
+        renderer.Prepare(stop);
+        prepare += ThreadCpuSeconds() - start;
+        start = ThreadCpuSeconds();
+        for (size_t first = 0; first < renderer.frames(); first += AudioStream::kBlockFrames)
+            renderer.Render(first, block.data(), std::min(AudioStream::kBlockFrames, renderer.frames() - first));
+        render += ThreadCpuSeconds() - start;
+        seconds += static_cast<double>(renderer.frames()) / MusicTrackRenderer::kSampleRate;
+        held = std::max(held, renderer.peakHeldBytes());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["prepare_ms"] = 1e3 * prepare / n;
+    state.counters["cpu_ms_per_music_s"] = 1e3 * render / seconds;
+    state.counters["notes_peak_KiB"] = static_cast<double>(held) / 1024.0;
+}
+BENCHMARK(BM_MusicStreamWorker)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -4,13 +4,15 @@
 // - GamePeak: the real executable, run to its end in a child process; "peak_rss_MiB" is the child's
 //   maximum resident set, "budget_MiB" 150 MB in MiB. Arg 0: a headless race with the autopilot; arg 1:
 //   a 540x960 window on SDL's offscreen driver up to its picture at frame 300, two rasteriser threads;
-//   arg 2: the same at 720x1280 on four. None hears anything (no device, or SDL's dummy driver), so
-//   their music is silent stand-ins; a run with a sound card holds one made track on top, see below
-//   (keep ~8 MiB of room for it). It runs first: a child's peak also counts the pages of the process
-//   that spawned it, which must still be small then.
-// - MusicTrackHeard: one track as a run with a sound card makes it when the track is chosen.
-//   "clip_MB" is what it keeps (16-bit), "as_float_MB" what float samples would keep,
-//   "peak_growth_MB" how far making it raised this process's peak.
+//   arg 2: the same at 720x1280 on four; arg 3: arg 1 heard, on SDL's disk driver writing to the null
+//   device, which the game takes for a sound card: it streams its music. The others hear nothing (no
+//   device, or SDL's dummy driver), so their music is silent stand-ins. It runs first: a child's peak
+//   also counts the pages of the process that spawned it, which must still be small then.
+// - MusicTrackStreamed: one track as a heard run plays it, streamed a few seconds ahead from start to
+//   end on its worker. "ring_MB" is the stream's buffer, "notes_peak_MB" the most note samples the
+//   worker held, "peak_growth_MB" how far playing it raised this process's peak.
+// - MusicTrackHeard: one track made whole, as GenerateMusicTrack does for tools. "clip_MB" is what
+//   it keeps (16-bit), "as_float_MB" what float samples would keep, "peak_growth_MB" as above.
 // - MusicClipsHeard: all four tracks, what holding every one at once would keep.
 // - MusicClipsSilent: the stand-ins: same lengths, no samples.
 #include <benchmark/benchmark.h>
@@ -20,14 +22,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/synth/music_generator.h"
 #include "engine/audio/synth/music_style.h"
+#include "engine/audio/synth/music_track_renderer.h"
 
 extern char** environ;
 
@@ -53,7 +60,7 @@ void ReportClips(benchmark::State& state, const std::vector<engine::AudioClipRef
 }
 
 // Runs the game to its end; the child's peak resident set in megabytes, or a negative value on failure.
-double RunGame(const std::vector<std::string>& arguments, bool offscreen, int rasteriserThreads) {
+double RunGame(const std::vector<std::string>& arguments, bool offscreen, int rasteriserThreads, bool heard) {
     std::vector<std::string> words{VELLOX_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -64,7 +71,12 @@ double RunGame(const std::vector<std::string>& arguments, bool offscreen, int ra
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
         if (variable.rfind("SDL_VIDEODRIVER=", 0) == 0 || variable.rfind("LP_NUM_THREADS=", 0) == 0) continue;
+        if (variable.rfind("SDL_AUDIODRIVER=", 0) == 0 || variable.rfind("SDL_DISKAUDIOFILE=", 0) == 0) continue;
         variables.push_back(variable);
+    }
+    if (heard) {
+        variables.push_back("SDL_AUDIODRIVER=disk");
+        variables.push_back("SDL_DISKAUDIOFILE=/dev/null");
     }
     if (offscreen) variables.push_back("SDL_VIDEODRIVER=offscreen");
     if (rasteriserThreads > 0) variables.push_back("LP_NUM_THREADS=" + std::to_string(rasteriserThreads));
@@ -102,7 +114,7 @@ void GamePeak(benchmark::State& state) {
     }
     double peak = 0.0;
     for (auto _ : state) {
-        peak = RunGame(arguments, window, window ? (width == 720 ? 4 : 2) : 0);
+        peak = RunGame(arguments, window, window ? (width == 720 ? 4 : 2) : 0, state.range(0) == 3);
         if (peak < 0.0) {
             state.SkipWithError("the game did not run to a clean end");
             break;
@@ -113,7 +125,37 @@ void GamePeak(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = peak;
     state.counters["budget_MiB"] = 150e6 / kMegabyte;
 }
-BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GamePeak)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void MusicTrackStreamed(benchmark::State& state) {
+    const double before = PeakRssMegabytes(RUSAGE_SELF);
+    const engine::MusicStyle style = engine::MusicStyle::Preset(static_cast<int>(state.range(0)));
+    double ring = 0.0;
+    double notes = 0.0;
+    for (auto _ : state) {
+        auto renderer = std::make_unique<engine::MusicTrackRenderer>(style);
+        const engine::MusicTrackRenderer& watched = *renderer;
+        const size_t frames = renderer->frames();
+        engine::AudioStream stream(style.name, 2, frames, std::move(renderer));
+        ring = static_cast<double>(stream.bufferBytes()) / kMegabyte;
+        // Plays it as a voice would, releasing what it has read; the worker keeps a ring ahead.
+        for (size_t read = 0; read < frames;) {
+            const size_t written = stream.writtenFrames();
+            if (written > read) {
+                read = written;
+                stream.Release(read, 0);
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        while (!stream.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        notes = static_cast<double>(watched.peakHeldBytes()) / kMegabyte;
+    }
+    state.counters["ring_MB"] = ring;
+    state.counters["notes_peak_MB"] = notes;
+    state.counters["peak_growth_MB"] = PeakRssMegabytes(RUSAGE_SELF) - before;
+}
+BENCHMARK(MusicTrackStreamed)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void MusicTrackHeard(benchmark::State& state) {
     const double before = PeakRssMegabytes(RUSAGE_SELF);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/core/errors.h"
 
 namespace engine {
@@ -21,12 +22,14 @@ void CheckLayout(const std::string& name, int sampleRate, int channels, size_t s
 }
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, std::vector<int16_t> pcm)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, std::vector<int16_t> pcm,
+                     std::shared_ptr<AudioStream> stream)
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
       frames_(frames),
-      pcm_(std::move(pcm)) {}
+      pcm_(std::move(pcm)),
+      stream_(std::move(stream)) {}
 
 AudioClipRef AudioClip::Create(std::string name, int sampleRate, int channels,
                                const std::vector<float>& interleaved) {
@@ -51,6 +54,14 @@ AudioClipRef AudioClip::CreatePcm16(std::string name, int sampleRate, int channe
 AudioClipRef AudioClip::CreateSilent(std::string name, int sampleRate, int channels, size_t frames) {
     CheckLayout(name, sampleRate, channels, 0);
     return AudioClipRef(new AudioClip(std::move(name), sampleRate, channels, frames, {}));
+}
+
+AudioClipRef AudioClip::CreateStreamed(std::string name, int sampleRate, std::shared_ptr<AudioStream> stream) {
+    if (!stream) throw NullReferenceError(fmt::format("clip '{}': no stream", name));
+    CheckLayout(name, sampleRate, stream->channels(), 0);
+    const int channels = stream->channels();
+    const size_t frames = stream->frames();
+    return AudioClipRef(new AudioClip(std::move(name), sampleRate, channels, frames, {}, std::move(stream)));
 }
 
 std::vector<float> AudioClip::ToFloat() const {

@@ -152,8 +152,9 @@ size_t VoiceTable::soundingCount() const {
 void VoiceTable::Collect() {
     for (uint32_t i = 0; i < kCapacity; ++i) {
         Record& record = records_[i];
-        if (!record.busy || shared_[i].finished.load(std::memory_order_acquire) != record.generation)
-            continue;
+        if (!record.busy) continue;
+        if (record.clip && record.clip->stream()) record.clip->stream()->ReportProblems();
+        if (shared_[i].finished.load(std::memory_order_acquire) != record.generation) continue;
         record.busy = false;
         record.stopping = false;
         record.owner = ObjectId{};
@@ -166,9 +167,11 @@ void VoiceTable::Collect() {
 
 void VoiceTable::Finish(uint32_t index) {
     Playing& voice = playing_[index];
+    if (voice.stream) voice.stream->Release(voice.stream->frames(), 0);
     voice.active = false;
     voice.clip = nullptr;
     voice.generator = nullptr;
+    voice.stream = nullptr;
     shared_[index].position.store(voice.position, std::memory_order_relaxed);
     shared_[index].finished.store(voice.generation, std::memory_order_release);
 }
@@ -180,6 +183,8 @@ void VoiceTable::ConsumeCommands() {
         if (command.kind == CommandKind::Start) {
             voice.clip = command.clip;
             voice.generator = command.generator;
+            AudioStream* stream = command.clip ? command.clip->stream() : nullptr;
+            voice.stream = stream && stream->Claim() ? stream : nullptr;
             voice.position = 0.0;
             voice.scale = command.scale;
             voice.gain = shared_[command.index].volume.load(std::memory_order_relaxed) * command.scale;
@@ -207,15 +212,25 @@ void VoiceTable::Advance(double seconds) {
         voice.position +=
             seconds * voice.clip->sampleRate() * shared_[i].pitch.load(std::memory_order_relaxed);
         if (voice.position >= frames) {
-            if (!shared_[i].loop.load(std::memory_order_relaxed)) {
+            if (!shared_[i].loop.load(std::memory_order_relaxed) || voice.clip->stream()) {
                 voice.position = frames;
                 Finish(i);
                 continue;
             }
             voice.position = std::fmod(voice.position, frames);
         }
+        // Nothing is heard in virtual time either way, so nothing counts as a gap.
+        if (voice.stream) voice.stream->Release(std::min(static_cast<size_t>(voice.position), voice.stream->frames()), 0);
         shared_[i].position.store(voice.position, std::memory_order_relaxed);
     }
+}
+
+void VoiceTable::ReleaseStream(Playing& voice, double from, size_t written) {
+    // Every frame between the two positions was due; those the worker had not written were silence.
+    const size_t total = voice.stream->frames();
+    const size_t reached = std::min(static_cast<size_t>(voice.position), total);
+    const size_t start = std::max(static_cast<size_t>(from), written);
+    voice.stream->Release(reached, reached > start ? reached - start : 0);
 }
 
 void VoiceTable::MixBlock(float* const* groupBuffers, int groupCount, size_t frames, int sampleRate,
@@ -266,6 +281,18 @@ struct Pcm16Frames {
     float Mono(size_t i) const { return AudioClip::FromPcm16(pcm[i]); }
     float Left(size_t i) const { return AudioClip::FromPcm16(pcm[2 * i]); }
     float Right(size_t i) const { return AudioClip::FromPcm16(pcm[2 * i + 1]); }
+};
+// Reads frames of a stream's ring; frames the worker had not written when the block began read as zeros.
+struct StreamFrames {
+    const int16_t* ring;
+    size_t written;
+    float Mono(size_t i) const { return i < written ? AudioClip::FromPcm16(ring[i & AudioStream::kRingMask]) : 0.0f; }
+    float Left(size_t i) const {
+        return i < written ? AudioClip::FromPcm16(ring[2 * (i & AudioStream::kRingMask)]) : 0.0f;
+    }
+    float Right(size_t i) const {
+        return i < written ? AudioClip::FromPcm16(ring[2 * (i & AudioStream::kRingMask) + 1]) : 0.0f;
+    }
 };
 struct SilentFrames {
     float Mono(size_t) const { return 0.0f; }
@@ -326,18 +353,28 @@ void VoiceTable::MixClip(uint32_t index, float* out, size_t frames, int sampleRa
     Playing& voice = playing_[index];
     Shared& shared = shared_[index];
     const AudioClip& clip = *voice.clip;
+    // A stream goes one way: its clip plays once.
     const ClipRun run{
         clip.frames(),
         static_cast<double>(shared.pitch.load(std::memory_order_relaxed)) * clip.sampleRate() / sampleRate,
-        shared.loop.load(std::memory_order_relaxed), clip.channels() == 2};
+        shared.loop.load(std::memory_order_relaxed) && !clip.stream(), clip.channels() == 2};
     const float target = shared.volume.load(std::memory_order_relaxed) * voice.scale;
     GainRamp ramp(voice.gain, target, frames, voice.fadeLeft, kStopFadeFrames);
 
     double position = voice.position;
-    const bool ended = clip.silent()
-                           ? MixFrames(SilentFrames{}, run, ramp, out, frames, position)
-                           : MixFrames(Pcm16Frames{clip.pcm().data()}, run, ramp, out, frames, position);
+    bool ended = false;
+    const size_t written = voice.stream ? voice.stream->writtenFrames() : 0;
+    if (voice.stream) {
+        const StreamFrames samples{voice.stream->ring(), written};
+        ended = MixFrames(samples, run, ramp, out, frames, position);
+    } else if (clip.pcm().empty()) {
+        ended = MixFrames(SilentFrames{}, run, ramp, out, frames, position);
+    } else {
+        ended = MixFrames(Pcm16Frames{clip.pcm().data()}, run, ramp, out, frames, position);
+    }
+    const double from = voice.position;
     voice.position = position;
+    if (voice.stream) ReleaseStream(voice, from, written);
     voice.gain = target;
     if (voice.fadeLeft >= 0) voice.fadeLeft = std::max(0, ramp.fadeLeft);
     if (ended || voice.fadeLeft == 0) {

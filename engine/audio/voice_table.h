@@ -13,6 +13,10 @@
 //
 // The mixing side is whichever single thread is mixing at the time: the device's callback thread, the
 // frame loop in virtual mode, or the caller of Render.
+//
+// A streamed clip's voice reads the samples its stream's worker has written and plays the rest as
+// silence, keeping its time either way; it tells the stream how far it got after each block. Collect
+// reports, on the main thread, a stream that fell behind or failed.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -21,6 +25,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_generator.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/spsc_queue.h"
 #include "engine/audio/voice_handle.h"
 #include "engine/core/object.h"
@@ -98,6 +103,7 @@ private:
     struct Playing {  // mixing side
         const AudioClip* clip = nullptr;
         AudioGenerator* generator = nullptr;
+        AudioStream* stream = nullptr;  // the stream of a streamed clip, when this voice reads it
         double position = 0.0;
         float scale = 1.0f;
         float gain = 0.0f;
@@ -111,6 +117,8 @@ private:
     bool Matches(VoiceHandle voice) const;
     void Finish(uint32_t index);
     void MixClip(uint32_t index, float* out, size_t frames, int sampleRate);
+    // Tells the stream of a streamed clip how far its voice has got.
+    void ReleaseStream(Playing& voice, double from, size_t written);
     void MixGenerator(uint32_t index, float* out, size_t frames, int sampleRate, float* scratch);
 
     std::array<Record, kCapacity> records_{};

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <exception>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
@@ -116,8 +116,14 @@ void AudioManager::StartMusic(AudioData& track) {
     }
     ReleaseMadeTrack();
     pendingTrack_ = &track;
-    // A track still being made for an earlier choice is waited for here, and dropped.
-    pendingClip_ = std::async(std::launch::async, [maker, standIn = track.clip] { return maker(*standIn); });
+    try {
+        // A track still pending for an earlier choice is dropped with its worker.
+        pendingClip_ = maker(*track.clip);
+    } catch (const std::exception& e) {
+        pendingClip_.reset();
+        engine::Log::Error("the music track '{}' could not be made: {}", track.clip->name(), e.what());
+    }
+    StartPendingTrack();
 }
 
 void AudioManager::ReleaseMadeTrack() {
@@ -126,23 +132,28 @@ void AudioManager::ReleaseMadeTrack() {
     madeTrack_ = nullptr;
 }
 
+bool AudioManager::StartPendingTrack() {
+    AudioData& track = *pendingTrack_;
+    engine::AudioStream* stream = pendingClip_ ? pendingClip_->stream() : nullptr;
+    if (stream && !stream->failed() && !stream->ready()) return false;
+    if (stream && stream->failed()) {
+        // The stream logs its own error once it has a voice; this one never will.
+        stream->ReportProblems();
+        pendingClip_.reset();
+    }
+    pendingTrack_ = nullptr;
+    if (pendingClip_) {
+        madeStandIn_ = std::move(track.clip);
+        track.clip = std::move(pendingClip_);
+        madeTrack_ = &track;
+    }
+    track.PlaySound();
+    return true;
+}
+
 void AudioManager::CheckMusic() {
     if (pendingTrack_) {
-        if (pendingClip_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        AudioData& track = *pendingTrack_;
-        pendingTrack_ = nullptr;
-        engine::AudioClipRef made;
-        try {
-            made = pendingClip_.get();
-        } catch (const std::exception& e) {
-            engine::Log::Error("the music track '{}' could not be made: {}", track.clip->name(), e.what());
-        }
-        if (made) {
-            madeStandIn_ = std::move(track.clip);
-            track.clip = std::move(made);
-            madeTrack_ = &track;
-        }
-        track.PlaySound();
+        StartPendingTrack();
         return;
     }
     auto current = musicDict.find(currentMusic);

@@ -9,14 +9,14 @@
 // stops it first, and a new fade starts from wherever the stopped one had got to. Fades run on
 // unscaled time, so they go on while the game is paused at time scale 0.
 //
-// When a music maker is installed (game/audio/music_maker.h: a run someone hears), each track is made
-// on a worker thread when it is chosen and starts once it is ready, a fraction of a second later; the
-// previous one is let go, so one track's samples are held at a time.
+// When a music maker is installed (game/audio/music_maker.h: a run someone hears), each track is
+// streamed when it is chosen and starts once its stream's first blocks are ready, a fraction of a
+// second later; the previous one is let go with its worker. A stream that fails before it is ready
+// leaves the silent stand-in to play, so the music still changes at the same moments.
 //
 // While the game is away from the player (its window lost the focus or was minimised) the music is
 // silent. It returns with the focus, or, when the game was paused meanwhile, with the resume.
 #include <cstdint>
-#include <future>
 #include <map>
 
 #include "engine/audio/audio_clip.h"
@@ -109,6 +109,8 @@ private:
     void CheckMusic();
     // Plays the track, or has it made first when a maker is installed.
     void StartMusic(Audio::AudioData& track);
+    // Plays the pending track once its stream is ready; false while it is not.
+    bool StartPendingTrack();
     // The track made last goes back to its stand-in.
     void ReleaseMadeTrack();
     void RegisterHandlers();
@@ -117,9 +119,10 @@ private:
     void FadeParameter(engine::Tween& fade, engine::AudioMixerGroup* group, const char* parameter,
                        float target, float duration);
 
-    // The track being made, and the made track that plays now with the stand-in it replaced.
+    // The track being made and its made clip, and the made track that plays now with the stand-in it
+    // replaced.
     Audio::AudioData* pendingTrack_ = nullptr;
-    std::future<engine::AudioClipRef> pendingClip_;
+    engine::AudioClipRef pendingClip_;
     Audio::AudioData* madeTrack_ = nullptr;
     engine::AudioClipRef madeStandIn_;
     bool paused_ = false;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/synth/music_generator.h"
 #include "engine/audio/synth/music_style.h"
+#include "engine/audio/synth/music_track_renderer.h"
 #include "engine/audio/synth/sound_effects.h"
 #include "engine/core/application.h"
 #include "game/audio/music_maker.h"
@@ -35,12 +36,12 @@ const std::vector<NamedClip>& Effects() {
     return clips;
 }
 
-// A heard track, made from the preset its stand-in is named after. Presets never change and the
-// generator shares no state, so this is safe on a worker thread.
+// A heard track, streamed from the preset its stand-in is named after: composing it takes a fraction
+// of a millisecond here, its worker renders it as it plays.
 engine::AudioClipRef MakeTrack(const engine::AudioClip& standIn) {
     for (int i = 0; i < engine::MusicStyle::PresetCount(); ++i) {
         const engine::MusicStyle style = engine::MusicStyle::Preset(i);
-        if (style.name == standIn.name()) return engine::GenerateMusicTrack(style);
+        if (style.name == standIn.name()) return engine::StreamMusicTrack(style);
     }
     return nullptr;
 }
@@ -71,7 +72,7 @@ bool MusicIsHeard() {
 
 void RegisterAudioContent() {
     for (const NamedClip& clip : Effects()) engine::AudioClipLibrary::Register(clip.name, clip.clip);
-    // The tracks are always the stand-ins; a run that is heard has each made when it is chosen.
+    // The tracks are always the stand-ins; a run that is heard streams each when it is chosen.
     for (const NamedClip& clip : SilentMusic()) engine::AudioClipLibrary::Register(clip.name, clip.clip);
     Vorn::Managers::Audio::InstallMusicMaker(MusicIsHeard() ? Vorn::Managers::Audio::MusicMaker(&MakeTrack)
                                                             : Vorn::Managers::Audio::MusicMaker());

@@ -42,86 +42,168 @@ void SnareDrum::Render(float, float, float* out, size_t frames, float sampleRate
     }
 }
 
-void HiHat::Render(float, float, float* out, size_t frames, float sampleRate) const {
-    NoiseSource noise(seed_);
-    StateVariableFilter high;
-    high.SetCutoff(7000.0f, sampleRate, 0.9f);
-    for (size_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / sampleRate;
-        const float attack = std::min(t / 0.0008f, 1.0f);
-        out[i] = 0.5f * high.Process(noise.Next()).high * attack * std::exp(-t / decay_);
+namespace {
+class HiHatVoice final : public NoteVoice {
+public:
+    HiHatVoice(uint32_t seed, float decay, float sampleRate) : noise_(seed), decay_(decay), rate_(sampleRate) {
+        high_.SetCutoff(7000.0f, sampleRate, 0.9f);
     }
-}
-
-void BassSynth::Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const {
-    const float frequency = NoteFrequency(midiNote);
-    Oscillator saw, sub;
-    StateVariableFilter filter;
-    const AdsrEnvelope amp{0.004f, 0.12f, 0.75f, 0.06f};
-    const float baseCutoff = frequency * (1.5f + 4.0f * brightness_);
-    for (size_t start = 0; start < frames; start += 32) {
-        const float t = static_cast<float>(start) / sampleRate;
-        // The filter opens at each note and settles: the pluck that makes a bass line speak.
-        filter.SetCutoff(baseCutoff * (1.0f + 3.0f * std::exp(-t / 0.08f)), sampleRate, 1.1f);
-        const size_t end = std::min(frames, start + 32);
-        for (size_t i = start; i < end; ++i) {
-            const float ti = static_cast<float>(i) / sampleRate;
-            const float raw = 0.6f * saw.Saw(frequency, sampleRate) + 0.5f * sub.Sine(frequency, sampleRate);
-            out[i] = filter.Low(raw) * amp.At(ti, held);
+    void Next(float* out, size_t frames) override {
+        for (size_t n = 0; n < frames; ++n, ++i_) {
+            const float t = static_cast<float>(i_) / rate_;
+            const float attack = std::min(t / 0.0008f, 1.0f);
+            out[n] = 0.5f * high_.Process(noise_.Next()).high * attack * std::exp(-t / decay_);
         }
     }
+
+private:
+    NoiseSource noise_;
+    StateVariableFilter high_;
+    float decay_;
+    float rate_;
+    size_t i_ = 0;
+};
+}  // namespace
+
+void HiHat::Render(float, float, float* out, size_t frames, float sampleRate) const {
+    HiHatVoice(seed_, decay_, sampleRate).Next(out, frames);
+}
+
+std::unique_ptr<NoteVoice> HiHat::Start(float, float, float sampleRate) const {
+    return std::make_unique<HiHatVoice>(seed_, decay_, sampleRate);
+}
+
+namespace {
+class BassVoice final : public NoteVoice {
+public:
+    BassVoice(float brightness, float midiNote, float held, float sampleRate)
+        : frequency_(NoteFrequency(midiNote)),
+          baseCutoff_(frequency_ * (1.5f + 4.0f * brightness)),
+          held_(held),
+          rate_(sampleRate) {}
+    void Next(float* out, size_t frames) override {
+        for (size_t n = 0; n < frames; ++n, ++i_) {
+            // The filter opens at each note and settles: the pluck that makes a bass line speak. It
+            // moves every 32 frames.
+            if (i_ % 32 == 0) {
+                const float t = static_cast<float>(i_) / rate_;
+                filter_.SetCutoff(baseCutoff_ * (1.0f + 3.0f * std::exp(-t / 0.08f)), rate_, 1.1f);
+            }
+            const float ti = static_cast<float>(i_) / rate_;
+            const float raw = 0.6f * saw_.Saw(frequency_, rate_) + 0.5f * sub_.Sine(frequency_, rate_);
+            out[n] = filter_.Low(raw) * kAmp.At(ti, held_);
+        }
+    }
+
+private:
+    static constexpr AdsrEnvelope kAmp{0.004f, 0.12f, 0.75f, 0.06f};
+    float frequency_;
+    float baseCutoff_;
+    float held_;
+    float rate_;
+    Oscillator saw_, sub_;
+    StateVariableFilter filter_;
+    size_t i_ = 0;
+};
+
+class PadVoice final : public NoteVoice {
+public:
+    PadVoice(float brightness, float midiNote, float held, float sampleRate)
+        : frequency_(NoteFrequency(midiNote)), held_(held), rate_(sampleRate), a_(0.0f), b_(0.31f), c_(0.67f) {
+        filter_.SetCutoff(std::min(frequency_ * (2.0f + 5.0f * brightness), 6000.0f), sampleRate, 0.7f);
+    }
+    void Next(float* out, size_t frames) override {
+        for (size_t n = 0; n < frames; ++n, ++i_) {
+            const float t = static_cast<float>(i_) / rate_;
+            const float raw = a_.Saw(frequency_, rate_) + b_.Saw(frequency_ * detune_, rate_) +
+                              c_.Saw(frequency_ / detune_, rate_);
+            out[n] = filter_.Low(raw) * (0.3f * kAmp.At(t, held_));
+        }
+    }
+
+private:
+    static constexpr AdsrEnvelope kAmp{0.25f, 0.4f, 0.8f, 0.8f};
+    float frequency_;
+    float held_;
+    float rate_;
+    float detune_ = std::exp2(7.0f / 1200.0f);
+    Oscillator a_, b_, c_;
+    StateVariableFilter filter_;
+    size_t i_ = 0;
+};
+
+class LeadVoice final : public NoteVoice {
+public:
+    LeadVoice(MusicLead voice, float midiNote, float held, float sampleRate)
+        : voice_(voice), frequency_(NoteFrequency(midiNote)), held_(held), rate_(sampleRate) {
+        filter_.SetCutoff(std::min(frequency_ * 6.0f, 9000.0f), sampleRate, 0.8f);
+    }
+    void Next(float* out, size_t frames) override {
+        for (size_t n = 0; n < frames; ++n, ++i_) {
+            const float t = static_cast<float>(i_) / rate_;
+            // Vibrato fades in on held notes only.
+            const float depth = 0.004f * std::min(std::max(t - 0.15f, 0.0f) / 0.3f, 1.0f);
+            const float f = frequency_ * (1.0f + depth * vibrato_.Sine(5.5f, rate_));
+            float s = 0.0f;
+            switch (voice_) {
+                case MusicLead::Square:
+                    s = filter_.Low(carrier_.Square(f, rate_, 0.5f)) * 0.5f * kAmp.At(t, held_);
+                    break;
+                case MusicLead::Saw:
+                    s = filter_.Low(carrier_.Saw(f, rate_)) * 0.45f * kAmp.At(t, held_);
+                    break;
+                case MusicLead::Triangle:
+                    s = carrier_.Triangle(f, rate_) * 0.6f * kAmp.At(t, held_);
+                    break;
+                case MusicLead::Bell: {
+                    // Two-operator FM at a ratio of 3.5: the inharmonic partials of struck metal.
+                    const float level = kBell.At(t);
+                    const float mod = modulator_.Sine(f * 3.5f, rate_) * 2.2f * level;
+                    const float phase = carrier_.phase();
+                    carrier_.Sine(f, rate_);
+                    s = std::sin(kTwoPi * phase + mod) * 0.45f * level;
+                    break;
+                }
+            }
+            out[n] = s;
+        }
+    }
+
+private:
+    static constexpr AdsrEnvelope kAmp{0.008f, 0.15f, 0.65f, 0.15f};
+    static constexpr PercussiveEnvelope kBell{0.002f, 0.35f};
+    MusicLead voice_;
+    float frequency_;
+    float held_;
+    float rate_;
+    Oscillator carrier_, modulator_, vibrato_;
+    StateVariableFilter filter_;
+    size_t i_ = 0;
+};
+}  // namespace
+
+void BassSynth::Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const {
+    BassVoice(brightness_, midiNote, held, sampleRate).Next(out, frames);
+}
+
+std::unique_ptr<NoteVoice> BassSynth::Start(float midiNote, float held, float sampleRate) const {
+    return std::make_unique<BassVoice>(brightness_, midiNote, held, sampleRate);
 }
 
 void PadSynth::Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const {
-    const float frequency = NoteFrequency(midiNote);
-    Oscillator a(0.0f), b(0.31f), c(0.67f);
-    StateVariableFilter filter;
-    filter.SetCutoff(std::min(frequency * (2.0f + 5.0f * brightness_), 6000.0f), sampleRate, 0.7f);
-    const AdsrEnvelope amp{0.25f, 0.4f, 0.8f, 0.8f};
-    const float detune = std::exp2(7.0f / 1200.0f);
-    for (size_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / sampleRate;
-        const float raw = a.Saw(frequency, sampleRate) + b.Saw(frequency * detune, sampleRate) +
-                          c.Saw(frequency / detune, sampleRate);
-        out[i] = filter.Low(raw) * (0.3f * amp.At(t, held));
-    }
+    PadVoice(brightness_, midiNote, held, sampleRate).Next(out, frames);
+}
+
+std::unique_ptr<NoteVoice> PadSynth::Start(float midiNote, float held, float sampleRate) const {
+    return std::make_unique<PadVoice>(brightness_, midiNote, held, sampleRate);
 }
 
 void LeadSynth::Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const {
-    const float frequency = NoteFrequency(midiNote);
-    Oscillator carrier, modulator, vibrato;
-    StateVariableFilter filter;
-    filter.SetCutoff(std::min(frequency * 6.0f, 9000.0f), sampleRate, 0.8f);
-    const AdsrEnvelope amp{0.008f, 0.15f, 0.65f, 0.15f};
-    const PercussiveEnvelope bell{0.002f, 0.35f};
-    for (size_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / sampleRate;
-        // Vibrato fades in on held notes only.
-        const float depth = 0.004f * std::min(std::max(t - 0.15f, 0.0f) / 0.3f, 1.0f);
-        const float f = frequency * (1.0f + depth * vibrato.Sine(5.5f, sampleRate));
-        float s = 0.0f;
-        switch (voice_) {
-            case MusicLead::Square:
-                s = filter.Low(carrier.Square(f, sampleRate, 0.5f)) * 0.5f * amp.At(t, held);
-                break;
-            case MusicLead::Saw:
-                s = filter.Low(carrier.Saw(f, sampleRate)) * 0.45f * amp.At(t, held);
-                break;
-            case MusicLead::Triangle:
-                s = carrier.Triangle(f, sampleRate) * 0.6f * amp.At(t, held);
-                break;
-            case MusicLead::Bell: {
-                // Two-operator FM at a ratio of 3.5: the inharmonic partials of struck metal.
-                const float level = bell.At(t);
-                const float mod = modulator.Sine(f * 3.5f, sampleRate) * 2.2f * level;
-                const float phase = carrier.phase();
-                carrier.Sine(f, sampleRate);
-                s = std::sin(kTwoPi * phase + mod) * 0.45f * level;
-                break;
-            }
-        }
-        out[i] = s;
-    }
+    LeadVoice(voice_, midiNote, held, sampleRate).Next(out, frames);
+}
+
+std::unique_ptr<NoteVoice> LeadSynth::Start(float midiNote, float held, float sampleRate) const {
+    return std::make_unique<LeadVoice>(voice_, midiNote, held, sampleRate);
 }
 
 void PluckSynth::Render(float midiNote, float, float* out, size_t frames, float sampleRate) const {

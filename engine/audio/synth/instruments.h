@@ -1,6 +1,8 @@
 #pragma once
-// The instruments of the generated music: drums, bass, pad, lead and pluck.
+// The instruments of the generated music: drums, bass, pad, lead and pluck. The ones whose notes can
+// last seconds (hats, bass, pad, lead) also play them as voices, with the same samples.
 #include <cstdint>
+#include <memory>
 
 #include "engine/audio/synth/music_style.h"
 #include "engine/audio/synth/sequencer.h"
@@ -29,6 +31,7 @@ public:
     HiHat(uint32_t seed, float decay) : seed_(seed), decay_(decay) {}
     float Tail() const override { return 7.0f * decay_; }
     void Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const override;
+    std::unique_ptr<NoteVoice> Start(float midiNote, float held, float sampleRate) const override;
 
 private:
     uint32_t seed_;
@@ -40,6 +43,7 @@ public:
     explicit BassSynth(float brightness) : brightness_(brightness) {}
     float Tail() const override { return 0.08f; }
     void Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const override;
+    std::unique_ptr<NoteVoice> Start(float midiNote, float held, float sampleRate) const override;
 
 private:
     float brightness_;
@@ -51,6 +55,7 @@ public:
     explicit PadSynth(float brightness) : brightness_(brightness) {}
     float Tail() const override { return 0.9f; }
     void Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const override;
+    std::unique_ptr<NoteVoice> Start(float midiNote, float held, float sampleRate) const override;
 
 private:
     float brightness_;
@@ -61,6 +66,7 @@ public:
     explicit LeadSynth(MusicLead voice) : voice_(voice) {}
     float Tail() const override { return voice_ == MusicLead::Bell ? 1.2f : 0.18f; }
     void Render(float midiNote, float held, float* out, size_t frames, float sampleRate) const override;
+    std::unique_ptr<NoteVoice> Start(float midiNote, float held, float sampleRate) const override;
 
 private:
     MusicLead voice_;

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "engine/audio/synth/music_composer.h"
+#include "engine/audio/synth/music_track_renderer.h"
 #include "engine/audio/synth/sequencer.h"
 
 namespace engine {
 
 namespace {
-constexpr int kSampleRate = 48000;
-constexpr float kPeak = 0.8f;
-constexpr double kEndFadeSeconds = 0.05;
+constexpr int kSampleRate = MusicTrackRenderer::kSampleRate;
 // Small enough that the float block stays in cache, large enough that walking the notes is cheap.
 constexpr size_t kBlockFrames = 8192;
 
@@ -27,23 +26,20 @@ AudioClipRef GenerateMusicTrack(const MusicStyle& style) {
     const double seconds = composer.Compose();
     const auto frames = static_cast<size_t>(seconds * kSampleRate);
 
-    // The track is never held whole as float: a first pass finds the peak, the second scales it to
-    // kPeak and keeps it as 16-bit samples.
+    // The track is never held whole as float: a first pass finds the peak, the second scales it and
+    // keeps it as 16-bit samples.
     float peak = 0.0f;
     float gain = 1.0f;
     std::vector<int16_t> pcm(2 * frames);
-    const auto fade = static_cast<size_t>(kEndFadeSeconds * kSampleRate);
     sequencer.RenderBlocks(frames, kBlockFrames, 2, [&](int pass, size_t first, const float* block, size_t count) {
         if (pass == 0) {
             for (size_t i = 0; i < 2 * count; ++i) peak = std::max(peak, std::abs(block[i]));
-            if (first + count == frames) gain = peak > 0.0f ? kPeak / peak : 1.0f;
+            if (first + count == frames) gain = MusicTrackRenderer::GainForPeak(peak);
             return;
         }
         for (size_t i = 0; i < count; ++i) {
             const size_t f = first + i;
-            float g = gain;
-            // Whatever still rings at the very end goes to zero, so the next track starts from silence.
-            if (f + fade > frames) g *= static_cast<float>(frames - f) / static_cast<float>(fade);
+            const float g = MusicTrackRenderer::FrameGain(gain, f, frames);
             pcm[2 * f] = AudioClip::ToPcm16(block[2 * i] * g);
             pcm[2 * f + 1] = AudioClip::ToPcm16(block[2 * i + 1] * g);
         }

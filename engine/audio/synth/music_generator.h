@@ -7,7 +7,10 @@
 
 namespace engine {
 
-// Stereo, 48 kHz, named after the style. ArgumentError for a style that does not validate.
+// Stereo, 48 kHz, named after the style. ArgumentError for a style that does not validate. It holds the
+// whole track (about 13 MB) and every distinct note of it as float while it works (12..20 MB more for
+// the presets): for tools and tests. A game that plays the track streams it instead
+// (StreamMusicTrack in music_track_renderer.h), with the same samples.
 AudioClipRef GenerateMusicTrack(const MusicStyle& style);
 
 // A silent clip exactly as long as GenerateMusicTrack's, for runs where nothing is heard: composing the

@@ -32,6 +32,8 @@ struct MusicStyle {
     static int PresetCount();
     // ArgumentError naming the first value out of range.
     void Validate() const;
+
+    bool operator==(const MusicStyle&) const = default;
 };
 
 }  // namespace engine

@@ -4,11 +4,20 @@
 // instrument, pitch and held length) is rendered once and then added wherever it sounds; that keeps a
 // whole track at a few additions per sample.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace engine {
+
+// One sounding note, rendered a piece at a time: successive calls write the samples Render writes at
+// once, in order.
+class NoteVoice {
+public:
+    virtual ~NoteVoice() = default;
+    virtual void Next(float* out, size_t frames) = 0;
+};
 
 class Instrument {
 public:
@@ -18,6 +27,12 @@ public:
     // Writes the note into `out` (zeroed, `frames` long: held length plus tail) at unit velocity.
     virtual void Render(float midiNote, float heldSeconds, float* out, size_t frames,
                         float sampleRate) const = 0;
+    // The same note as a voice, for instruments whose notes last long enough that holding them whole
+    // costs; null for those that only render whole notes.
+    virtual std::unique_ptr<NoteVoice> Start(float midiNote, float heldSeconds, float sampleRate) const {
+        (void)midiNote, (void)heldSeconds, (void)sampleRate;
+        return nullptr;
+    }
 };
 
 struct SequencedNote {
@@ -48,7 +63,37 @@ public:
     using BlockSink = std::function<void(int pass, size_t firstFrame, const float* samples, size_t frames)>;
     void RenderBlocks(size_t frames, size_t blockFrames, int passes, const BlockSink& block) const;
 
+    // Where every note sounds in a track `frames` long, and the distinct notes it is made of: what
+    // RenderBlocks renders once and adds, and what a SequencerStream renders as it goes. IndexError
+    // for a note whose instrument was never added.
+    struct DistinctNote {
+        const Instrument* instrument;
+        float midiNote;        // of the first note with this key: the one whose samples all share
+        float heldSeconds;     // to the frame
+        size_t frames;         // held length plus tail
+    };
+    struct PlacedNote {
+        uint32_t distinct;  // index in Layout::distinct
+        size_t begin;       // first frame
+        float left;         // pan gains, velocity included
+        float right;
+    };
+    struct Layout {
+        std::vector<DistinctNote> distinct;
+        std::vector<PlacedNote> placed;  // in the order the notes were added; notes past the end left out
+        // Frames of every distinct note: what keeping them all takes, a float each.
+        size_t distinctFrames() const;
+    };
+    Layout Lay(size_t frames) const;
+    // Adds the part of a placed note within the block [first, first + count) into the interleaved
+    // stereo `buffer` (the block's), from the note's rendered samples.
+    static void AddNote(const PlacedNote& note, const std::vector<float>& samples, size_t first, size_t count,
+                        float* buffer);
+    // Writes the samples of a distinct note into `out` (zeroed, note.frames long).
+    void RenderNote(const DistinctNote& note, float* out) const;
+
 private:
+
     int sampleRate_;
     std::vector<std::unique_ptr<Instrument>> instruments_;
     std::vector<SequencedNote> notes_;

@@ -1,15 +1,23 @@
 #pragma once
 // A running headless application with its audio system, and the measurements the audio tests share:
-// rendering, energy, and the strength of one frequency in a signal.
+// rendering, energy, and the strength of one frequency in a signal; and a stream renderer of known
+// samples.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 #include <numbers>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/synth/noise.h"
 #include "engine/core/application.h"
@@ -79,6 +87,51 @@ inline double EnergyAbove(const std::vector<float>& samples, double hertz, doubl
         sum += a * a;
     }
     return sum;
+}
+
+// Every frame carries its own index, so a frame out of place, torn or stale shows: left is
+// 1 + frame % 30000 steps, right its negative.
+inline int16_t PatternLeft(size_t frame) { return static_cast<int16_t>(1 + frame % 30000); }
+inline float PatternSample(size_t frame, int channel) {
+    const float left = AudioClip::FromPcm16(PatternLeft(frame));
+    return channel == 0 ? left : -left;
+}
+
+// Writes the pattern, but never past the frames the test allows, and can be made to fail at a frame.
+class PatternRenderer final : public StreamRenderer {
+public:
+    struct Gate {
+        std::atomic<size_t> allowed{SIZE_MAX};
+        std::atomic<size_t> failAt{SIZE_MAX};
+        std::atomic<size_t> calls{0};
+    };
+    explicit PatternRenderer(Gate& gate) : gate_(gate) {}
+    void Render(size_t first, int16_t* out, size_t frames) override {
+        ++gate_.calls;
+        while (gate_.allowed.load() < first + frames) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (first + frames > gate_.failAt.load()) throw std::runtime_error("the renderer gave up");
+        for (size_t i = 0; i < frames; ++i) {
+            out[2 * i] = PatternLeft(first + i);
+            out[2 * i + 1] = static_cast<int16_t>(-PatternLeft(first + i));
+        }
+    }
+
+private:
+    Gate& gate_;
+};
+
+inline std::shared_ptr<AudioStream> PatternStream(PatternRenderer::Gate& gate, size_t frames) {
+    return std::make_shared<AudioStream>("pattern", 2, frames, std::make_unique<PatternRenderer>(gate));
+}
+
+template <class Done>
+inline bool WaitFor(Done done, double seconds = 10.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 class AudioTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio_test_support.h"
+#include "engine/audio/synth/music_track_renderer.h"
 #include "engine/core/errors.h"
 
 namespace engine {
@@ -94,6 +95,38 @@ TEST_F(MixingThreadTest, PlayingAndStoppingWhileMixingLosesNoVoice) {
 }
 
 // Machines without a sound card use SDL's dummy driver; forcing it keeps this test the same everywhere.
+// The ring shared by a stream's worker and the mixing thread, both running flat out and wrapping the
+// ring many times: every frame heard is the stream's own frame at that time, never a stale or torn
+// one, and the frames that miss are exactly those counted as the gap.
+TEST_F(MixingThreadTest, AStreamReadWhileItsWorkerWritesGivesItsOwnFramesOrSilence) {
+    testing::PatternRenderer::Gate gate;
+    const size_t frames = 8 * AudioStream::kRingFrames;
+    const AudioClipRef clip = AudioClip::CreateStreamed("pattern", testing::kRate, testing::PatternStream(gate, frames));
+    ASSERT_TRUE(testing::WaitFor([&] { return clip->stream()->ready(); }));
+    MakeSource().PlayOneShot(clip);  // taken by the first block the mixing thread renders
+    std::vector<float> out(2 * frames);
+    std::thread mixing([&] {
+        for (size_t done = 0; done < frames; done += 256) {
+            audio.Render(out.data() + 2 * done, std::min<size_t>(256, frames - done));
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    mixing.join();
+    size_t heard = 0, silent = 0, wrong = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        if (out[2 * f] == 0.0f && out[2 * f + 1] == 0.0f) {
+            ++silent;
+        } else if (out[2 * f] == testing::PatternSample(f, 0) && out[2 * f + 1] == testing::PatternSample(f, 1)) {
+            ++heard;
+        } else {
+            ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GE(heard, AudioStream::kReadyFrames);
+    EXPECT_EQ(silent, clip->stream()->gapFrames());
+}
+
 class AudioDeviceTest : public AudioTest {
 protected:
     AudioDeviceTest() {
@@ -134,6 +167,22 @@ TEST_F(AudioDeviceTest, DummyDeviceMixesInRealTime) {
     audio.CloseDevice();
     EXPECT_EQ(audio.outputMode(), AudioOutputMode::Virtual);
     EXPECT_EQ(audio.deviceDriver(), "");
+}
+
+// A streamed track on the device's thread, and the system going away while the track's worker runs
+// and its voice sounds: the device stops first, then the voice lets go of the stream, whose worker is
+// joined.
+TEST_F(AudioDeviceTest, AStreamedTrackPlaysOnTheDeviceAndEndsCleanlyWithTheSystem) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio.OpenDevice());
+    const AudioClipRef track = StreamMusicTrack(MusicStyle::Preset(0));
+    ASSERT_TRUE(testing::WaitFor([&] { return track->stream()->ready(); }));
+    AudioSource& source = MakeSource();
+    source.SetClip(track);
+    source.Play();
+    EXPECT_TRUE(testing::WaitFor([&] { return source.time() > 0.05f; }));
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_FALSE(track->stream()->finished()) << "a track of a minute is still being rendered";
 }
 
 TEST_F(AudioDeviceTest, UnusableDriverFallsBackToTheDummyOne) {

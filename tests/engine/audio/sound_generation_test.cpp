@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -8,8 +9,10 @@
 #include "engine/audio/synth/instruments.h"
 #include "engine/audio/synth/music_generator.h"
 #include "engine/audio/synth/music_style.h"
+#include "engine/audio/synth/music_track_renderer.h"
 #include "engine/audio/synth/oscillator.h"
 #include "engine/audio/synth/sequencer.h"
+#include "engine/audio/synth/sequencer_stream.h"
 #include "engine/audio/synth/sound_effects.h"
 #include "engine/core/errors.h"
 
@@ -192,6 +195,111 @@ TEST(SequencerTest, BlocksGiveExactlyTheSamplesOfOneBuffer) {
         EXPECT_EQ(calls, 2 * ((frames + block - 1) / block));
         EXPECT_EQ(passes[0], whole);
         EXPECT_EQ(passes[1], whole);
+    }
+}
+
+// Every voice gives the samples of its instrument's whole note, however the pieces are cut.
+TEST(InstrumentVoiceTest, AVoiceGivesTheSamplesOfTheWholeNote) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<Instrument> instrument;
+        float midi;
+        float held;
+    };
+    Case cases[] = {
+        {"hat", std::make_unique<HiHat>(5u, 0.4f), 0.0f, 0.1f},
+        {"bass", std::make_unique<BassSynth>(0.7f), 40.0f, 0.61f},
+        {"pad", std::make_unique<PadSynth>(0.3f), 57.0f, 1.3f},
+        {"square lead", std::make_unique<LeadSynth>(MusicLead::Square), 69.0f, 0.5f},
+        {"bell lead", std::make_unique<LeadSynth>(MusicLead::Bell), 76.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = static_cast<size_t>((c.held + c.instrument->Tail()) * testing::kRate);
+        std::vector<float> whole(frames, 0.0f);
+        c.instrument->Render(c.midi, c.held, whole.data(), frames, testing::kRate);
+        ASSERT_GT(MeanSquare(whole), 0.0);
+        std::unique_ptr<NoteVoice> voice = c.instrument->Start(c.midi, c.held, testing::kRate);
+        ASSERT_NE(voice, nullptr);
+        std::vector<float> pieces(frames, NAN);
+        // Odd lengths, so that pieces cut through the bass filter's 32-frame steps.
+        for (size_t done = 0, step = 1; done < frames; done += step, step = step * 3 % 1999 + 1)
+            voice->Next(pieces.data() + done, std::min(step, frames - done));
+        EXPECT_EQ(pieces, whole);
+    }
+    EXPECT_EQ(KickDrum().Start(36.0f, 0.1f, testing::kRate), nullptr) << "short notes are rendered whole";
+}
+
+// A stream renders notes as they sound, as voices or whole and dropped once silent; the sum must be
+// the sequencer's to the bit, whatever the blocks, the allowance for finished notes, or a skip.
+TEST(SequencerStreamTest, GivesExactlyTheSamplesOfTheSequencer) {
+    Sequencer sequencer(testing::kRate);
+    const int pad = sequencer.AddInstrument(std::make_unique<PadSynth>(0.5f));
+    const int pluck = sequencer.AddInstrument(std::make_unique<PluckSynth>(0.5f));
+    const int kick = sequencer.AddInstrument(std::make_unique<KickDrum>());
+    for (int i = 0; i < 16; ++i) {
+        sequencer.Add({0.25 * i, 0.05f, 72.0f + static_cast<float>(i % 3), 0.4f, pluck, 0.8f});
+        sequencer.Add({0.5 * i, 0.1f, 36.0f, 0.9f, kick, 0.0f});
+        if (i % 4 == 0) sequencer.Add({0.25 * i, 0.8f, 57.0f + static_cast<float>(i % 8), 0.5f, pad, -0.4f});
+    }
+    const size_t frames = 4 * testing::kRate + 1234;  // the last pad rings past the end
+    const std::vector<float> whole = sequencer.Render(frames);
+    struct Case {
+        size_t block;
+        size_t keep;
+    };
+    for (const Case c : {Case{777, 0}, Case{2048, SequencerStream::kDefaultKeepFrames}, Case{4096, SIZE_MAX}}) {
+        SCOPED_TRACE(::testing::Message() << "block " << c.block << " keep " << c.keep);
+        SequencerStream stream(sequencer, frames, c.keep);
+        std::vector<float> out(2 * frames, NAN);
+        for (size_t first = 0; first < frames; first += c.block)
+            stream.Render(first, out.data() + 2 * first, std::min(c.block, frames - first));
+        EXPECT_EQ(out, whole);
+        if (c.keep == 0) {
+            // A kick (0.55 s) and two plucks (0.4 s) at most sound at once; the pads (1.7 s) hold nothing.
+            EXPECT_LE(stream.peakHeldFrames(), static_cast<size_t>((0.55 + 2 * 0.4) * testing::kRate));
+        }
+        stream.Rewind();
+        stream.Render(0, out.data(), c.block);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<long>(2 * c.block), whole.begin()));
+    }
+    // A skip lands in the middle of notes, the long pad included, which carry on exactly.
+    SequencerStream stream(sequencer, frames, 0);
+    std::vector<float> out(2 * 1000);
+    stream.Render(0, out.data(), 1000);
+    const size_t from = testing::kRate + 4321;
+    std::vector<float> rest(2 * (frames - from));
+    stream.Render(from, rest.data(), frames - from);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + static_cast<long>(2 * from)));
+    EXPECT_THROW(stream.Render(from, rest.data(), 1), ArgumentError) << "blocks go forward";
+    EXPECT_THROW(SequencerStream(sequencer, frames).Render(frames, rest.data(), 1), ArgumentError);
+}
+
+// The renderer a streamed track plays from gives the generated track's samples, preset by preset,
+// holding well under a megabyte of notes; a track that comes back needs no second pass for its peak.
+TEST_F(MusicTest, EveryPresetRendersAsItPlaysTheSamplesOfItsWholeTrack) {
+    for (int p = 0; p < MusicStyle::PresetCount(); ++p) {
+        const AudioClip& whole = *tracks_[static_cast<size_t>(p)];
+        SCOPED_TRACE(whole.name());
+        MusicTrackRenderer renderer(MusicStyle::Preset(p));
+        ASSERT_EQ(renderer.frames(), whole.frames());
+        std::atomic<bool> stop{false};
+        renderer.Prepare(stop);
+        std::vector<int16_t> block(2 * 2048);
+        int worst = 0;
+        for (size_t first = 0; first < whole.frames(); first += 2048) {
+            const size_t count = std::min<size_t>(2048, whole.frames() - first);
+            renderer.Render(first, block.data(), count);
+            for (size_t i = 0; i < 2 * count; ++i)
+                worst = std::max(worst, std::abs(block[i] - whole.pcm()[2 * first + i]));
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_LT(renderer.peakHeldBytes(), size_t{1} << 20);
+
+        MusicTrackRenderer again(MusicStyle::Preset(p));
+        stop = true;  // a pass for the peak would give up at once
+        again.Prepare(stop);
+        EXPECT_EQ(again.gain(), renderer.gain());
     }
 }
 
