@@ -244,7 +244,14 @@ void BuildLevelTree(GameObject& root, const LevelFile& file) {
     shoulder.SetWidth((file.roadWidth + kShoulder) * 2.0f);
     shoulder.SetThickness(0.5f);
     shoulder.SetColor(file.ground.color);
-    AddRoadCollider(bed, shoulder.mesh());
+    // The cars ride on the bed's top face. Its underside and side walls, which no car reaches (the
+    // barriers stand on its edges), stay out of the collider: a car touches the same faces, and the
+    // collider's tree holds a quarter of the triangles to build, and to search at every step.
+    auto& top = bed.AddComponent<engine::PathGenerator>();
+    top.SetSpline(&track);
+    top.SetWidth(shoulder.width());
+    AddRoadCollider(bed, top.mesh());
+    engine::Object::DestroyImmediate(&top);
     AddBarriers(root, track, file.roadWidth + kShoulder);
 
     AddGround(root, track, file);
