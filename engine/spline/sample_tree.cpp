@@ -65,22 +65,30 @@ void SampleTree::Build(const std::vector<Vec3>& positions) {
         }
     }
 
-    clearance_.assign(static_cast<size_t>(count), kInfinity);
+    BuildClearance(positions, kNearReach, nearClearance_);
+    BuildClearance(positions, kLocalReach, clearance_);
+}
+
+void SampleTree::BuildClearance(const std::vector<Vec3>& positions, int reach,
+                                std::vector<float>& clearance) const {
+    const int count = static_cast<int>(positions.size());
+    clearance.assign(static_cast<size_t>(count), kInfinity);
     for (int i = 0; i < count; ++i) {
         const Vec3& p = positions[static_cast<size_t>(i)];
         float nearest = kInfinity;
-        const int before = Nearest(positions, p, 0, i - kLocalReach - 1);
-        const int after = Nearest(positions, p, i + kLocalReach + 1, count - 1);
+        const int before = Nearest(positions, p, 0, i - reach - 1);
+        const int after = Nearest(positions, p, i + reach + 1, count - 1);
         for (int j : {before, after}) {
             if (j >= 0) nearest = std::min(nearest, SqrDistance(p, positions[static_cast<size_t>(j)]));
         }
-        clearance_[static_cast<size_t>(i)] = nearest;
+        clearance[static_cast<size_t>(i)] = nearest;
     }
 }
 
-int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start) const {
+int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start, int reach,
+                             const std::vector<float>& clearance) const {
     const int count = static_cast<int>(positions.size());
-    if (start < 0 || start >= count || static_cast<int>(clearance_.size()) != count) return -1;
+    if (start < 0 || start >= count || static_cast<int>(clearance.size()) != count) return -1;
     // The first, lowest nearest position of `first..last`, or `bestSoFar` when it is as near; `lower` says
     // the range lies below the best so far, so that a tie goes to the range, as a scan from below finds it.
     auto scan = [&](int first, int last, bool lower, int& best, float& bestDistance) {
@@ -97,8 +105,8 @@ int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& que
     int scannedTo = -1;
     float centreDistance = 0.0f;
     for (int round = 0; round < kLocalRounds; ++round) {
-        const int from = std::max(centre - kLocalReach, 0);
-        const int to = std::min(centre + kLocalReach, count - 1);
+        const int from = std::max(centre - reach, 0);
+        const int to = std::min(centre + reach, count - 1);
         int best = from;
         float bestDistance = 0.0f;
         if (scannedTo < scannedFrom) {
@@ -122,14 +130,15 @@ int SampleTree::LocalNearest(const std::vector<Vec3>& positions, const Vec3& que
         // Every position within reach of `best` was compared above. One farther away, at j, is at least
         // |p_j - p_best| - |q - p_best| >= clearance - |q - p_best| from the query, which is more than
         // |q - p_best| when 4 |q - p_best|^2 < clearance^2.
-        const float clearance = clearance_[static_cast<size_t>(best)];
-        return 4.0f * bestDistance < clearance * kClearanceSafety ? best : -1;
+        return 4.0f * bestDistance < clearance[static_cast<size_t>(best)] * kClearanceSafety ? best : -1;
     }
     return -1;
 }
 
 int SampleTree::NearestFrom(const std::vector<Vec3>& positions, const Vec3& query, int start) const {
-    const int local = LocalNearest(positions, query, start);
+    const int near = LocalNearest(positions, query, start, kNearReach, nearClearance_);
+    if (near >= 0) return near;
+    const int local = LocalNearest(positions, query, start, kLocalReach, clearance_);
     if (local >= 0) return local;
     return Nearest(positions, query, 0, static_cast<int>(positions.size()) - 1);
 }

@@ -28,7 +28,9 @@ public:
     // Samples per leaf box.
     static constexpr int kLeafSize = 16;
 
-    // Samples on either side of a start that a local search looks at.
+    // Samples on either side of a start that a local search looks at: a narrow window first, which
+    // vouches for its answer while the query is near the samples, then a wide one.
+    static constexpr int kNearReach = 4;
     static constexpr int kLocalReach = 32;
 
     // Builds the boxes over `positions`, and each position's clearance; the same vector must be passed
@@ -40,11 +42,11 @@ public:
     int Nearest(const std::vector<Vec3>& positions, const Vec3& query, int first, int last) const;
 
     // Nearest(positions, query, 0, last index), found by walking from `start` (the answer for a point
-    // that has moved a little since) while a nearer sample lies within kLocalReach of the best one. The
+    // that has moved a little since) while a nearer sample lies within the reach of the best one. The
     // walk's answer stands when the query is nearer to it than half its clearance (the distance to the
-    // nearest position more than kLocalReach samples away along the list): then every position farther
-    // along is farther from the query. Otherwise, or for a start outside the list, the tree answers.
-    // Never allocates.
+    // nearest position more than the reach away along the list): then every position farther along is
+    // farther from the query. The walk goes with kNearReach, then with kLocalReach; when neither can
+    // vouch, or for a start outside the list, the tree answers. Never allocates.
     int NearestFrom(const std::vector<Vec3>& positions, const Vec3& query, int start) const;
 
     // The same answer by visiting every position of the range; the reference for the tree.
@@ -59,12 +61,17 @@ private:
     };
     static float BoxSqrDistance(const Node& node, const Vec3& query);
 
-    // The walk of NearestFrom, or -1 when it cannot vouch for its answer.
-    int LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start) const;
+    // The walk of NearestFrom with a reach and the clearances for it, or -1 when it cannot vouch for its
+    // answer.
+    int LocalNearest(const std::vector<Vec3>& positions, const Vec3& query, int start, int reach,
+                     const std::vector<float>& clearance) const;
+    void BuildClearance(const std::vector<Vec3>& positions, int reach, std::vector<float>& clearance) const;
 
     std::vector<Node> nodes_;  // heap order: root at 1, children of k at 2k and 2k + 1
     int leafBase_ = 1;         // index of the first leaf
-    // Squared distance from each position to the nearest one more than kLocalReach samples away.
+    // Squared distance from each position to the nearest one more than kNearReach (kLocalReach)
+    // samples away.
+    std::vector<float> nearClearance_;
     std::vector<float> clearance_;
 };
 
