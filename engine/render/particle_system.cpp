@@ -77,8 +77,10 @@ void ParticleSystem::Play(bool withChildren) {
         system.playing_ = true;
         system.time_ = 0;
         system.emitAccumulator_ = 0;
-        if (system.emission.enabled && system.emission.burstCount > 0)
+        if (system.emission.enabled && system.emission.burstCount > 0) {
+            system.PrepareOverLifetime();
             system.EmitNow(system.emission.burstCount);
+        }
     });
 }
 
@@ -92,13 +94,14 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Emit(int count) {
     FitCapacity();
+    PrepareOverLifetime();
     EmitNow(count);
 }
 
 void ParticleSystem::EmitNow(int count) {
     const int n = std::min(count, capacity() - count_);
     if (n <= 0) return;
-    PrepareOverLifetime();
+    // The caller has brought the over-lifetime tables up to date (Simulate did so for its step).
     for (int i = 0; i < n; ++i) Spawn(particles_[static_cast<size_t>(count_++)]);
 }
 
