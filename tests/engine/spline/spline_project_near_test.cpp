@@ -76,6 +76,13 @@ TEST_F(SampleTreeLocalTest, ALegPassingCloseByIsFoundThoughTheWalkStartsOnTheOth
     EXPECT_EQ(tree.NearestFrom(positions, onFarLeg, 50), whole);
     EXPECT_EQ(tree.NearestFrom(positions, onFarLeg, -1), whole);
     EXPECT_EQ(tree.NearestFrom(positions, onFarLeg, int(positions.size())), whole);
+    // Just either side of half way: the walk's narrow window vouches for the near leg only while the
+    // point is nearer to it than half the gap, and hands the other side on.
+    for (float x : {1.9f, 2.1f}) {
+        const Vec3 query(x, 0.0f, 50.0f);
+        EXPECT_EQ(tree.NearestFrom(positions, query, 50), SampleTree::NearestByScan(positions, query, 0, 399))
+            << "x " << x;
+    }
     // Half way between the legs the tie goes to the lowest index, as the scan has it.
     const Vec3 between(2.0f, 0.0f, 120.0f);
     EXPECT_EQ(tree.NearestFrom(positions, between, 279),
