@@ -253,9 +253,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     // Whatever is measured first would also pay for the process's first steps (its code and heap paged
-    // in, lazily bound symbols, a processor coming out of idle: about 1.5 ms per simulated second on the
-    // first level here): a few unmeasured seconds of racing go first, so that every level is measured
-    // warm. VELLOX_BENCH_COLD=1 leaves them out.
+    // in, lazily bound symbols, a processor coming out of idle): a few unmeasured seconds of racing go
+    // first, so that every level is measured warm. VELLOX_BENCH_COLD=1 leaves them out.
     const char* cold = std::getenv("VELLOX_BENCH_COLD");
     if (!cold || std::string(cold) != "1") PlayRace("Level01", 7, 5 * kFramesPerSecond);
     benchmark::RunSpecifiedBenchmarks();
