@@ -14,6 +14,7 @@
 #include "engine/physics/internal/bullet_allocations.h"
 #include "engine/physics/internal/bullet_math.h"
 #include "engine/physics/internal/collider_core.h"
+#include "engine/physics/internal/solver_rows.h"
 
 namespace engine::detail {
 namespace {
@@ -84,7 +85,7 @@ WorldCore::WorldCore() : filter_(*this) {
     // A moving body's box in the broadphase reaches half its size ahead in the direction it moves, so a
     // car at race speed re-files its box every few steps instead of every step.
     broadphase_->m_prediction = 0.5f;
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<PackedRowSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
