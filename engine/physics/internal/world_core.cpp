@@ -19,7 +19,7 @@
 namespace engine::detail {
 namespace {
 
-constexpr int kManifoldPool = 1024;
+constexpr int kManifoldPool = 512;
 constexpr int kAlgorithmPool = 1024;
 
 constexpr int kSolverIterations = 6;
@@ -44,8 +44,9 @@ bool AdjustEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 WorldCore::WorldCore() : filter_(*this) {
     InstallAllocationCounter();
     // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, megabytes made up
-    // front; a race of 100 drivers peaks at about 320 manifolds over 380 pairs (a compound pair takes
-    // two algorithms). Past a pool's end Bullet takes memory from the heap, which the benchmarks count.
+    // front and every page of them touched; a race of 100 drivers peaks at about 320 manifolds over 380
+    // pairs (a compound pair takes two algorithms). Past a pool's end Bullet takes memory from the heap,
+    // which the benchmarks count.
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
