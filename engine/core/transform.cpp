@@ -9,9 +9,11 @@ namespace engine {
 
 void Transform::MarkWorldDirty() {
     hasChanged = true;
-    // A dirty node always has dirty descendants, so an already dirty subtree needs no walk.
+    // A dirty node always has dirty descendants, so an already dirty subtree needs no walk; its inverse
+    // was marked stale with it.
     if (worldDirty_) return;
     worldDirty_ = true;
+    inverseStale_ = true;
     GameObject& go = gameObject();
     for (size_t i = 0; i < go.childCount(); ++i) go.GetChild(i).transform().MarkWorldDirty();
 }
@@ -40,7 +42,14 @@ const Mat4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    const Mat4& toWorld = localToWorldMatrix();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(toWorld);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
+}
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 

@@ -85,7 +85,11 @@ private:
     Vec3 localScale_{1.0f};
 
     mutable bool worldDirty_ = true;
+    // The inverse is kept too: a body's pose is written back in world terms after every physics step,
+    // and its parent, which rarely moves, would otherwise invert its matrix every time.
+    mutable bool inverseStale_ = true;
     mutable Mat4 localToWorld_{1.0f};
+    mutable Mat4 worldToLocal_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -89,6 +89,36 @@ TEST_F(TransformTest, PointsAndDirectionsRoundTrip) {
     EXPECT_TRUE(ExpectNear(child->TransformVector(Vec3(0, 0, 1)), Vec3(2, 0, 0))) << "vectors are scaled";
 }
 
+// The inverse is kept between calls: it must follow every change above and at the transform, a
+// reparenting included, and match the inverse worked out afresh.
+TEST_F(TransformTest, TheKeptInverseFollowsEveryChangeOfTheWorldPose) {
+    Transform& grand = GameObject::Create("grand").transform();
+    parent->SetParent(&grand, true);
+    const Vec3 world(3, -1, 7);
+    auto check = [&](const char* after) {
+        EXPECT_EQ(child->worldToLocalMatrix(), glm::inverse(child->localToWorldMatrix())) << after;
+        EXPECT_TRUE(ExpectNear(child->TransformPoint(child->InverseTransformPoint(world)), world)) << after;
+    };
+    check("first use");
+    check("second use");
+    grand.SetPosition(Vec3(0, 4, 0));
+    check("a grandparent's move");
+    parent->SetRotation(Quaternion::Euler(30, 0, 0));
+    check("a parent's turn");
+    child->SetLocalScale(Vec3(1, 3, 1));
+    check("its own scale");
+    Transform& other = GameObject::Create("other").transform();
+    other.SetPosition(Vec3(-5, 0, 0));
+    child->SetParent(&other, false);
+    check("a new parent");
+    // A child placed in world terms under a parent that has not moved since it was last inverted.
+    child->SetPosition(world);
+    EXPECT_TRUE(ExpectNear(child->position(), world));
+    other.SetPosition(Vec3(0, 0, 9));
+    child->SetPosition(world);
+    EXPECT_TRUE(ExpectNear(child->position(), world)) << "after the parent moved";
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     Transform& eye = GameObject::Create("eye").transform();
     eye.SetPosition(Vec3(0, 0, 0));
