@@ -51,27 +51,17 @@ btScalar Residual(float delta, const btSolverConstraint& c) {
 
 }  // namespace
 
-btScalar SolveRowLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
-    float delta = Impulse(bodyA, bodyB, c);
-    const float sum = btScalar(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    Apply(bodyA, c.m_contactNormal1, c.m_angularComponentA, delta);
-    Apply(bodyB, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return Residual(delta, c);
-}
+namespace {
 
-btScalar SolveRowGeneric(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+// Both rows: a contact's impulse only has a lower limit, a friction row's an upper one too.
+template <bool kUpperLimit>
+btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
     float delta = Impulse(bodyA, bodyB, c);
     const float sum = btScalar(c.m_appliedImpulse) + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
     } else {
@@ -80,6 +70,16 @@ btScalar SolveRowGeneric(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     Apply(bodyA, c.m_contactNormal1, c.m_angularComponentA, delta);
     Apply(bodyB, c.m_contactNormal2, c.m_angularComponentB, delta);
     return Residual(delta, c);
+}
+
+}  // namespace
+
+btScalar SolveRowLowerLimit(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    return SolveRow<false>(bodyA, bodyB, c);
+}
+
+btScalar SolveRowGeneric(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    return SolveRow<true>(bodyA, bodyB, c);
 }
 
 }  // namespace engine::detail
