@@ -15,8 +15,6 @@ namespace {
 constexpr int kSampleRate = MusicTrackRenderer::kSampleRate;
 // Small enough that the float block stays in cache, large enough that walking the notes is cheap.
 constexpr size_t kBlockFrames = 8192;
-
-std::string TrackName(const MusicStyle& style) { return style.name.empty() ? "Music" : style.name; }
 }  // namespace
 
 AudioClipRef GenerateMusicTrack(const MusicStyle& style) {
@@ -44,7 +42,7 @@ AudioClipRef GenerateMusicTrack(const MusicStyle& style) {
             pcm[2 * f + 1] = AudioClip::ToPcm16(block[2 * i + 1] * g);
         }
     });
-    return AudioClip::CreatePcm16(TrackName(style), kSampleRate, 2, std::move(pcm));
+    return AudioClip::CreatePcm16(MusicTrackName(style), kSampleRate, 2, std::move(pcm));
 }
 
 AudioClipRef SilentMusicTrack(const MusicStyle& style) {
@@ -52,7 +50,7 @@ AudioClipRef SilentMusicTrack(const MusicStyle& style) {
     Sequencer sequencer(kSampleRate);
     MusicComposer composer(style, sequencer);
     const auto frames = static_cast<size_t>(composer.Compose() * kSampleRate);
-    return AudioClip::CreateSilent(TrackName(style), kSampleRate, 2, frames);
+    return AudioClip::CreateSilent(MusicTrackName(style), kSampleRate, 2, frames);
 }
 
 }  // namespace engine

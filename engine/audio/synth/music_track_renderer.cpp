@@ -89,9 +89,11 @@ void MusicTrackRenderer::Render(size_t first, int16_t* interleaved, size_t frame
 AudioClipRef StreamMusicTrack(const MusicStyle& style) {
     auto renderer = std::make_unique<MusicTrackRenderer>(style);
     const size_t frames = renderer->frames();
-    std::string name = style.name.empty() ? "Music" : style.name;
+    std::string name = MusicTrackName(style);
     auto stream = std::make_shared<AudioStream>(name, 2, frames, std::move(renderer));
     return AudioClip::CreateStreamed(std::move(name), MusicTrackRenderer::kSampleRate, std::move(stream));
 }
+
+std::string MusicTrackName(const MusicStyle& style) { return style.name.empty() ? "Music" : style.name; }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -55,5 +56,8 @@ private:
 // A streamed clip of the track: its worker starts now and the clip is ready to play a moment later
 // (AudioStream::ready). Stereo, 48 kHz, named after the style; the same errors as the renderer.
 AudioClipRef StreamMusicTrack(const MusicStyle& style);
+
+// The name every clip of a style's track carries: the style's, or "Music" for a style without one.
+std::string MusicTrackName(const MusicStyle& style);
 
 }  // namespace engine
