@@ -39,6 +39,7 @@ struct FrameCounters {
     int buffersCreated = 0;   // GPU buffers and textures made this frame
     int itemsVisible = 0;     // mesh draw items that passed the culling
     int itemsCulled = 0;
+    int clustersCulled = 0;   // cells of large meshes left out (gl_mesh_clusters.h)
     int particles = 0;
     int textureUploads = 0;  // pictures or glyph rows sent to textures already made
     int uiDrawCalls = 0;     // of drawCalls, those of the interface

@@ -50,6 +50,7 @@ GlDrawList::GlDrawList() {
     order_.reserve(2048);
     runs_.reserve(1024);
     scratch_.reserve(2048);
+    spans_.reserve(kClusterCellsAcross * kClusterCellsAcross);
 }
 
 void GlDrawList::OrderOpaqueRunsFrontToBack() {
@@ -71,6 +72,47 @@ void GlDrawList::OrderOpaqueRunsFrontToBack() {
     scratch_.clear();
     for (const Run& run : runs_) scratch_.insert(scratch_.end(), order_.begin() + run.begin, order_.begin() + run.end);
     std::copy(scratch_.begin(), scratch_.end(), order_.begin());
+}
+
+void GlDrawList::AddVisibleClusters(const DrawItem& whole, const ClusterRange& range, const Frustum& frustum,
+                                    const FrameView& view, FrameCounters& counters) {
+    spans_.clear();
+    for (uint32_t c = range.first; c < range.first + range.count; ++c) {
+        const MeshCluster& cluster = whole.mesh->clusters[c];
+        const MeshBounds world = TransformBounds(cluster.bounds, whole.model);
+        if (!frustum.Intersects(world.center(), world.extents())) {
+            ++counters.clustersCulled;
+            continue;
+        }
+        if (!spans_.empty() && spans_.back().end == cluster.indexStart) {
+            Span& last = spans_.back();
+            last.end += cluster.indexCount;
+            last.bounds.min = glm::min(last.bounds.min, world.min);
+            last.bounds.max = glm::max(last.bounds.max, world.max);
+        } else {
+            spans_.push_back({cluster.indexStart, cluster.indexStart + cluster.indexCount, world});
+        }
+    }
+    // Past a few ranges, a draw call costs more than the hidden cells between two ranges: the two
+    // closest in the buffer become one until few are left.
+    while (spans_.size() > kMaxClusterRanges) {
+        size_t closest = 0;
+        for (size_t k = 1; k + 1 < spans_.size(); ++k) {
+            if (spans_[k + 1].start - spans_[k].end < spans_[closest + 1].start - spans_[closest].end) closest = k;
+        }
+        Span& a = spans_[closest];
+        const Span& b = spans_[closest + 1];
+        a.end = b.end;
+        a.bounds.min = glm::min(a.bounds.min, b.bounds.min);
+        a.bounds.max = glm::max(a.bounds.max, b.bounds.max);
+        spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
+    }
+    for (const Span& span : spans_) {
+        DrawItem& item = items_.emplace_back(whole);
+        item.indexStart = span.start;
+        item.indexCount = span.end - span.start;
+        item.depth = glm::dot(span.bounds.center() - view.cameraPosition, view.cameraForward);
+    }
 }
 
 void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMeshCache& meshes,
@@ -104,7 +146,7 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             const SubMesh& sub = mesh->subMeshes[static_cast<size_t>(i)];
             // The sky is drawn behind everything by its own pass; particles by theirs.
             if (!material || sub.indexCount == 0 || material->shading == ShadingModel::Sky) continue;
-            DrawItem& item = items_.emplace_back();
+            DrawItem item;
             item.mesh = mesh;
             item.material = material;
             item.indexStart = sub.indexStart;
@@ -119,6 +161,14 @@ void GlDrawList::Build(const DrawRegistry& registry, const FrameView& view, GlMe
             item.depth = depth;
             item.model = model;
             item.tint = renderer->tint;
+            // A transparent sub-mesh keeps its triangles' blending order: drawn whole.
+            const bool clustered = !item.transparent && static_cast<size_t>(i) < mesh->clusterRanges.size() &&
+                                   mesh->clusterRanges[static_cast<size_t>(i)].count > 0;
+            if (clustered) {
+                AddVisibleClusters(item, mesh->clusterRanges[static_cast<size_t>(i)], frustum, view, counters);
+            } else {
+                items_.push_back(item);
+            }
         }
     }
     counters.itemsVisible += static_cast<int>(items_.size());

@@ -1,7 +1,8 @@
 #pragma once
 // GlDrawList: the mesh items of one frame. Every enabled MeshRenderer of the DrawRegistry gives one
 // item per sub-mesh with its slot's material, when its world bounds (the mesh's box moved by the
-// model matrix) meet the view frustum. Sorted by pass (opaque, then transparent), then renderOrder;
+// model matrix) meet the view frustum; a clustered sub-mesh (gl_mesh_clusters.h) gives its cells in
+// view instead, as a few index ranges. Sorted by pass (opaque, then transparent), then renderOrder;
 // opaque items then by program, material and mesh (so that equal ones sit together and draw as one
 // instanced call) and front to back, transparent ones back to front. Its vectors keep their room from
 // frame to frame. The opaque runs of equal items are then ordered by their nearest item, so that
@@ -13,6 +14,7 @@
 #include "engine/core/math/color.h"
 #include "engine/core/math/types.h"
 #include "engine/render/gl/frame_view.h"
+#include "engine/render/gl/gl_mesh_clusters.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -84,10 +86,21 @@ private:
         float depth = 0.0f;  // of its nearest item
     };
     void OrderOpaqueRunsFrontToBack();
+    // The cells of a clustered sub-mesh in view, as at most kMaxClusterRanges items like `whole`.
+    void AddVisibleClusters(const DrawItem& whole, const ClusterRange& range, const Frustum& frustum,
+                            const FrameView& view, FrameCounters& counters);
+
+    // Index ranges of the cells in view, merged where they touch in the buffer.
+    struct Span {
+        uint32_t start = 0, end = 0;
+        MeshBounds bounds;  // in the world
+    };
+    static constexpr size_t kMaxClusterRanges = 6;
 
     std::vector<DrawItem> items_;
     std::vector<Run> runs_;
     std::vector<uint32_t> scratch_;
+    std::vector<Span> spans_;
     std::vector<uint32_t> order_;
     size_t firstTransparent_ = 0;
 };

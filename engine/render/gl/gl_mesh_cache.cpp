@@ -136,9 +136,28 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counter
                      nullptr, usage);
         if (entry.uploads > 0) ++counters.buffersCreated;
     }
+    entry.indexCount = static_cast<uint32_t>(indices);
+    entry.subMeshes.clear();
+    for (int i = 0; i < mesh.subMeshCount(); ++i) {
+        SubMesh sub = mesh.subMesh(i);
+        // A range beyond the indices draws what is there and no more.
+        sub.indexStart = std::min<uint32_t>(sub.indexStart, entry.indexCount);
+        sub.indexCount = std::min<uint32_t>(sub.indexCount, entry.indexCount - sub.indexStart);
+        entry.subMeshes.push_back(sub);
+    }
+    entry.clusters.clear();
+    entry.clusterRanges.clear();
+    const uint32_t* indexData = mesh.indices.data();
+    std::vector<uint32_t> clustered;
+    // A mesh that changes as it is drawn (the skid marks) would be clustered again at every change:
+    // a changing mesh is clustered as it first comes (a road ribbon, made once) and drawn whole after.
+    if ((!entry.dynamic || entry.uploads == 0) && indices >= size_t(3) * kClusterMinTriangles) {
+        clustered = mesh.indices;
+        ClusterSubMeshes(mesh.positions, entry.subMeshes, clustered, entry.clusters, entry.clusterRanges);
+        indexData = clustered.data();
+    }
     if (indices > 0) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices * sizeof(uint32_t)),
-                        mesh.indices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices * sizeof(uint32_t)), indexData);
     }
     glBindVertexArray(0);
 
@@ -152,16 +171,7 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counter
     }
 
     entry.vertexCount = static_cast<uint32_t>(vertices);
-    entry.indexCount = static_cast<uint32_t>(indices);
     entry.bounds = mesh.CalculateBounds();
-    entry.subMeshes.clear();
-    for (int i = 0; i < mesh.subMeshCount(); ++i) {
-        SubMesh sub = mesh.subMesh(i);
-        // A range beyond the indices draws what is there and no more.
-        sub.indexStart = std::min<uint32_t>(sub.indexStart, entry.indexCount);
-        sub.indexCount = std::min<uint32_t>(sub.indexCount, entry.indexCount - sub.indexStart);
-        entry.subMeshes.push_back(sub);
-    }
     ++entry.uploads;
 }
 

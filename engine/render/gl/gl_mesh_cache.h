@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/gl/frame_view.h"
+#include "engine/render/gl/gl_mesh_clusters.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ struct GlMesh {
     uint32_t indexCount = 0;
     MeshBounds bounds;
     std::vector<SubMesh> subMeshes;  // never empty once uploaded
+    // A large static mesh's cells (see gl_mesh_clusters.h); empty, or one range per sub-mesh.
+    std::vector<MeshCluster> clusters;
+    std::vector<ClusterRange> clusterRanges;
     uint64_t revision = 0;
     std::weak_ptr<const Mesh> owner;  // empty for a dynamic source's mesh
     bool dynamic = false;
