@@ -193,8 +193,8 @@ void BuildLighting(GameObject& environment, const SplineComputer& track, const L
     auto& light = sun.AddComponent<engine::SceneLighting>();
     light.sunColor = engine::Color(1.0f, 0.94f, 0.82f, 1.0f);
     light.sunIntensity = 0.8f;
-    light.fogStart = 150.0f;
-    light.fogEnd = 620.0f;
+    light.fogStart = kRaceFogStart;
+    light.fogEnd = kRaceFogEnd;
     LightBySky(light, file.sky.top, file.sky.bottom, file.ground.color);
     controller.lighting = &light;
     controller.ground = file.ground.color;

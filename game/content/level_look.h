@@ -7,6 +7,12 @@
 
 namespace game::content {
 
+// The race's air: the fog is whole at kRaceFogEnd, where the sky's horizon has its colour, so the
+// chase camera sees nothing past it and draws nothing much farther (the level's far cells are culled).
+inline constexpr float kRaceFogStart = 150.0f;
+inline constexpr float kRaceFogEnd = 620.0f;
+inline constexpr float kRaceFarClip = 900.0f;
+
 // How a level looks, as its file sets it: the sky's gradient and the ground's colour. A level placed
 // into a scene without a sky (a level template) brings its own sky along.
 class LevelLook : public engine::Behaviour {

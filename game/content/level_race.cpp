@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/camera/camera_master.h"
 #include "game/content/car_models.h"
+#include "game/content/level_look.h"
 #include "game/content/race_display.h"
 #include "game/content/race_templates.h"
 #include "game/core/game_classes_references.h"
@@ -194,13 +195,15 @@ Game::CameraMaster& BuildCameraRig(GameObject& root, engine::Transform& player) 
     eye.SetTag("MainCamera");
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.fieldOfView = 60.0f;
-    camera.farClipPlane = 1500.0f;
+    camera.farClipPlane = kRaceFarClip;
     eye.AddComponent<engine::CameraBrain>();
 
     GameObject& chase = rig.CreateChild("ChaseCamera");
     auto& virtualCamera = chase.AddComponent<engine::VirtualCamera>();
     virtualCamera.Follow = &player;
     virtualCamera.lens.fieldOfView = 60.0f;
+    // The brain gives the main camera the live lens: its far plane is the one drawn with.
+    virtualCamera.lens.farClipPlane = kRaceFarClip;
     chase.transform().SetLocalRotation(engine::Quaternion::Euler(12.0f, 0.0f, 0.0f));
     auto& body = chase.AddComponent<engine::FramingTransposer>();
     // Aimed well above the car, so that the car sits in the lower third of a portrait screen with the

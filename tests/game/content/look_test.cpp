@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/assets/assets.h"
+#include "engine/camera/camera.h"
 #include "engine/core/errors.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
@@ -315,6 +316,17 @@ TEST_F(RaceLookTest, PlaceLabelsAreSmallAndThePodiumsPlaceReadsFromAfar) {
     auto* podium = root->FindChild("FinishShowRoom/ShowRoom/Placement")->GetComponent<engine::WorldText>();
     EXPECT_GT(podium->lineHeight(), 2.0f);
     EXPECT_LT(podium->lineHeight(), 5.0f) << "about the width of the podium";
+}
+
+TEST_F(RaceLookTest, TheCameraDrawsToJustPastWhereTheFogIsWhole) {
+    // The live lens, not the camera's own setting, is what a frame is drawn with.
+    world.RunSeconds(0.5);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* light = root->GetComponentInChildren<engine::SceneLighting>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(camera->farClipPlane, light->fogEnd + 100.0f) << "nothing that shows is clipped";
+    EXPECT_LT(camera->farClipPlane, light->fogEnd * 2.0f) << "the fogged far side of the level is not drawn";
 }
 
 TEST(RandomSkyTest, LaterLevelsPickASkyMaterialAndTheFogFollowsIt) {
