@@ -1,5 +1,8 @@
 // Delivery of the callbacks the tracker decided on. Callbacks may destroy or disable anything, so every
 // handle is checked again before each call and nothing found before a call is trusted after it.
+#include <algorithm>
+#include <array>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -86,21 +89,22 @@ void RefreshStayListeners(ColliderCore& self, GameObject* bodyObject) {
 }
 
 // A stay, to the listeners found before: the same calls in the same order as the walk over the
-// components, without the walk. Should a callback change the hierarchy, the walk takes over from the
-// component after the one just called, as it would have gone on.
+// components, without the walk. Only a callback can end the pair, destroy an object or change the
+// hierarchy, so the checks come after each call. Should a callback change the hierarchy, the walk takes
+// over from the component after the one just called, as it would have gone on.
 template <class Valid, class Fill>
 bool DeliverStay(const ColliderCore& self, GameObject* bodyObject, Collider& other, const Collision& collision,
                  Valid valid, Fill fill) {
     // A copy: the side's list is not to be trusted once a callback has run.
-    const auto listeners = self.stayListeners;
     const size_t count = self.stayListenerCount;
+    std::array<ColliderCore::StayListener, ColliderCore::kStayListeners> listeners;
+    std::copy_n(self.stayListeners.begin(), count, listeners.begin());
     GameObject& own = self.owner.gameObject();
     const Ref<GameObject> objects[2] = {&own, bodyObject != &own ? bodyObject : nullptr};
     const uint64_t version = GameObject::hierarchyVersion();
     size_t next = 0;
     for (int slot = 0; slot < 2; ++slot) {
         const bool onBody = slot == 1;
-        if (!valid()) return false;
         GameObject* object = objects[slot].Get();
         bool active = object && object->activeInHierarchy();
         for (; next < count && listeners[next].onBody == onBody; ++next) {
@@ -118,7 +122,7 @@ bool DeliverStay(const ColliderCore& self, GameObject* bodyObject, Collider& oth
             active = object && object->activeInHierarchy();
         }
     }
-    return valid();
+    return true;
 }
 
 }  // namespace
@@ -137,12 +141,16 @@ void ContactTracker::FillCollision(const Pair& pair, Event event, bool sideA, Co
     collision.contacts.clear();
     if (event == Event::Exit) return;
     const float toward = sideA ? 1.0f : -1.0f;
-    for (uint32_t i = pair.contactBegin; i < pair.contactBegin + pair.contactCount; ++i) {
-        const Contact& c = contacts_[i];
-        collision.contacts.push_back(
-            ContactPoint{c.point, c.normal * toward, c.separation, &self.owner, &other.owner});
-        collision.impulse += c.normal * (toward * c.impulse);
+    const Ref<Collider> thisCollider(self.owner);
+    const Ref<Collider> otherCollider(other.owner);
+    Vec3 impulse(0.0f);
+    const Contact* c = contacts_.data() + pair.contactBegin;
+    for (const Contact* end = c + pair.contactCount; c != end; ++c) {
+        collision.contacts.push_back(ContactPoint{c->point, c->normal * toward, c->separation, thisCollider,
+                                                  otherCollider});
+        impulse += c->normal * (toward * c->impulse);
     }
+    collision.impulse = impulse;
 }
 
 bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision& collision) {
@@ -161,9 +169,10 @@ bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision&
     if (event == Event::Stay && !pair.trigger) {
         // Most sides of a race's contacts (the road's, a car's body without a listener) hear no stays,
         // and the rest have one or two listeners among many components.
+        // A stay is delivered only for a live pair of live colliders, and only a callback changes that.
         RefreshStayListeners(self, bodyObject);
         if (!self.stayOverflow) {
-            if (self.stayListenerCount == 0) return valid();
+            if (self.stayListenerCount == 0) return true;
             return DeliverStay(self, bodyObject, other.owner, collision, valid, fill);
         }
     }
