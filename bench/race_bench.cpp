@@ -8,7 +8,9 @@
 // the finish, the race's first included (max_frame_ms), the frame that loads the level (load_frame_ms),
 // heap allocations (ours and the physics library's) per frame after the race's first second up to the
 // finish (allocs/frame), those of the frame the player finishes in, which stores the result and opens
-// its panel (finish_frame_allocs), and game seconds raced. At exit a table gives the same figures over
+// its panel (finish_frame_allocs), game seconds raced, and the standings at the finish (the player's
+// place, and a digest of every driver's place and progress: a change that is to leave the race as it
+// was must leave both as they were). At exit a table gives the same figures over
 // every level per field size. A few seconds of an unmeasured race go first (see main).
 // Budgets over all levels: 7 drivers at most 2.4 ms per simulated second, 20 drivers at most 8 ms, a
 // cost that grows no faster than the field up to 100 drivers, no allocation per frame after the first
@@ -18,7 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -112,7 +116,37 @@ struct RaceResult {
     long steadyFrames = 0;
     long finishAllocations = 0;
     bool finished = false;
+    // The standings as the player finishes: the player's place, and a digest of every driver's place
+    // and progress to the bit, which any change to the race moves.
+    double playerPlace = 0.0;
+    double standings = 0.0;
 };
+
+// FNV-1a over every driver's place and progress, in the order the scene holds them.
+double StandingsDigest() {
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= uint32_t(value >> (8 * byte)) & 0xffu;
+            hash *= 16777619u;
+        }
+    };
+    for (const DriverInfo* driver : engine::FindObjectsOfType<DriverInfo>()) {
+        const double progress = driver->Progress();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &progress, sizeof bits);
+        mix(uint64_t(uint32_t(driver->Placement)));
+        mix(bits);
+    }
+    return double(hash);
+}
+
+double PlayerPlace() {
+    for (const DriverInfo* driver : engine::FindObjectsOfType<DriverInfo>()) {
+        if (driver->Character == Characters::Player) return double(driver->Placement);
+    }
+    return 0.0;
+}
 
 RaceResult PlayRace(const std::string& scene, int drivers, int longestRaceFrames) {
     RaceResult result;
@@ -188,6 +222,8 @@ RaceResult PlayRace(const std::string& scene, int drivers, int longestRaceFrames
     run.allocations = steadyAllocations;
     result.steadyFrames = steadyFrames;
     result.finished = watch.finished;
+    result.playerPlace = PlayerPlace();
+    result.standings = StandingsDigest();
     RaceField::Choose(std::nullopt);
     return result;
 }
@@ -212,6 +248,8 @@ void Race(benchmark::State& state) {
         state.counters["finish_frame_allocs"] = double(result.finishAllocations);
         state.counters["game_s"] = run.gameSeconds;
         state.counters["finished"] = result.finished ? 1.0 : 0.0;
+        state.counters["place"] = result.playerPlace;
+        state.counters["standings"] = result.standings;
         Totals& sum = overall[drivers];
         sum.cpu += run.cpu;
         sum.gameSeconds += run.gameSeconds;

@@ -4,12 +4,18 @@
 // that follow a body).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/object_tag.h"
 #include "engine/physics/internal/relative_pose.h"
 #include "engine/physics/internal/shape_builder.h"
+
+namespace engine {
+class Behaviour;
+}
 
 namespace engine::detail {
 
@@ -48,13 +54,23 @@ public:
     Vec3 placedPosition{0.0f};
     Quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool placeStale = true;
-    // Whether no behaviour on the collider's object or its body's hears OnCollisionStay, as found
-    // with `stayBody` while the hierarchy stood at `stayVersion`. A behaviour only ever stops hearing
-    // it, so "none" holds until the hierarchy changes.
+    // The behaviours on the collider's object, then on its body's, that hear OnCollisionStay, in the
+    // order of delivery with their place among the object's components, as found with `stayBody` while
+    // the hierarchy stood at `stayVersion`. Components join or leave, and objects move, only with a change
+    // of the hierarchy, and a behaviour only ever stops hearing stays, so the list holds until then.
+    // A side with more listeners than fit walks its components at every stay instead.
+    struct StayListener {
+        Behaviour* behaviour;
+        uint32_t component;
+        bool onBody;  // on the body's object, not the collider's
+    };
+    static constexpr size_t kStayListeners = 6;
+    std::array<StayListener, kStayListeners> stayListeners{};
+    uint8_t stayListenerCount = 0;
+    bool stayOverflow = false;
     uint64_t stayVersion = 0;
     const BodyCore* stayBody = nullptr;
     bool stayChecked = false;
-    bool staySilent = false;
 
     ShapeDescription Describe() const { return owner.Describe(); }
     bool isConcave() const;

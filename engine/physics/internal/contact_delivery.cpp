@@ -1,5 +1,8 @@
 // Delivery of the callbacks the tracker decided on. Callbacks may destroy or disable anything, so every
 // handle is checked again before each call and nothing found before a call is trusted after it.
+#include <algorithm>
+#include <array>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -17,19 +20,20 @@ Vec3 StartVelocity(const ColliderCore& c) { return c.body ? c.body->stepStartVel
 enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
 // Calls every behaviour on the collider's object and then on its body's object (when that is another
-// object), as long as `valid()` holds. Objects that are not active hear nothing. `fill()` comes before
-// the first call that needs the record; a stay with no behaviour that listens to stays needs none.
+// object), as long as `valid()` holds, starting at component `first` of object `slot`. Objects that are
+// not active hear nothing. `fill()` comes before the first call that needs the record; a stay with no
+// behaviour that listens to stays needs none.
 template <class Valid, class Fill>
-bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Collider& other,
-               const Collision& collision, Valid valid, Fill fill) {
-    Ref<GameObject> objects[2] = {&colliderObject, bodyObject != &colliderObject ? bodyObject : nullptr};
-    for (const Ref<GameObject>& objectRef : objects) {
+bool WalkFrom(const Ref<GameObject> (&objects)[2], int slot, size_t first, Kind kind, Collider& other,
+              const Collision& collision, Valid valid, Fill fill) {
+    for (; slot < 2; ++slot, first = 0) {
+        const Ref<GameObject>& objectRef = objects[slot];
         // Only a callback can end the pair, destroy the object or deactivate it: the checks are made
         // before the object's first component and again after every call.
         if (!valid()) return false;
         GameObject* object = objectRef.Get();
         if (!object || !object->activeInHierarchy()) continue;
-        for (size_t i = 0; i < object->componentCount(); ++i) {
+        for (size_t i = first; i < object->componentCount(); ++i) {
             Behaviour* behaviour = object->GetComponentAt(i).AsBehaviour();
             if (!behaviour) continue;
             if (kind == Kind::CollisionStay && !PhysicsDispatch::HearsCollisionStay(*behaviour)) continue;
@@ -49,27 +53,76 @@ bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Co
     return valid();
 }
 
-bool HearsStay(const GameObject& object) {
-    for (size_t i = 0; i < object.componentCount(); ++i) {
-        const Behaviour* behaviour = object.GetComponentAt(i).AsBehaviour();
-        if (behaviour && PhysicsDispatch::HearsCollisionStay(*behaviour)) return true;
-    }
-    return false;
+template <class Valid, class Fill>
+bool DeliverTo(GameObject& colliderObject, GameObject* bodyObject, Kind kind, Collider& other,
+               const Collision& collision, Valid valid, Fill fill) {
+    const Ref<GameObject> objects[2] = {&colliderObject, bodyObject != &colliderObject ? bodyObject : nullptr};
+    return WalkFrom(objects, 0, 0, kind, other, collision, valid, fill);
 }
 
-// Most sides of a race's contacts (the road's, a car's body without a listener) hear no stays: their
-// components are walked once per change of the hierarchy instead of every step. Active or not, every
-// component counts, since activation does not change the hierarchy.
-bool StaysUnheard(ColliderCore& self, const GameObject* bodyObject) {
+// Finds the side's stay listeners again when the hierarchy or the side's body changed. Active or not,
+// every component counts, since activation does not change the hierarchy.
+void RefreshStayListeners(ColliderCore& self, GameObject* bodyObject) {
     const uint64_t version = GameObject::hierarchyVersion();
-    if (!self.stayChecked || self.stayVersion != version || self.stayBody != self.body) {
-        const GameObject& own = self.owner.gameObject();
-        self.staySilent = !HearsStay(own) && !(bodyObject && bodyObject != &own && HearsStay(*bodyObject));
-        self.stayVersion = version;
-        self.stayBody = self.body;
-        self.stayChecked = true;
+    if (self.stayChecked && self.stayVersion == version && self.stayBody == self.body) return;
+    self.stayVersion = version;
+    self.stayBody = self.body;
+    self.stayChecked = true;
+    self.stayListenerCount = 0;
+    self.stayOverflow = false;
+    GameObject& own = self.owner.gameObject();
+    GameObject* objects[2] = {&own, bodyObject != &own ? bodyObject : nullptr};
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!objects[slot]) continue;
+        const GameObject& object = *objects[slot];
+        for (size_t i = 0; i < object.componentCount(); ++i) {
+            Behaviour* behaviour = object.GetComponentAt(i).AsBehaviour();
+            if (!behaviour || !PhysicsDispatch::HearsCollisionStay(*behaviour)) continue;
+            if (self.stayListenerCount == ColliderCore::kStayListeners) {
+                self.stayOverflow = true;
+                return;
+            }
+            self.stayListeners[self.stayListenerCount++] =
+                ColliderCore::StayListener{behaviour, uint32_t(i), slot == 1};
+        }
     }
-    return self.staySilent;
+}
+
+// A stay, to the listeners found before: the same calls in the same order as the walk over the
+// components, without the walk. Only a callback can end the pair, destroy an object or change the
+// hierarchy, so the checks come after each call. Should a callback change the hierarchy, the walk takes
+// over from the component after the one just called, as it would have gone on.
+template <class Valid, class Fill>
+bool DeliverStay(const ColliderCore& self, GameObject* bodyObject, Collider& other, const Collision& collision,
+                 Valid valid, Fill fill) {
+    // A copy: the side's list is not to be trusted once a callback has run.
+    const size_t count = self.stayListenerCount;
+    std::array<ColliderCore::StayListener, ColliderCore::kStayListeners> listeners;
+    std::copy_n(self.stayListeners.begin(), count, listeners.begin());
+    GameObject& own = self.owner.gameObject();
+    const Ref<GameObject> objects[2] = {&own, bodyObject != &own ? bodyObject : nullptr};
+    const uint64_t version = GameObject::hierarchyVersion();
+    size_t next = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        const bool onBody = slot == 1;
+        GameObject* object = objects[slot].Get();
+        bool active = object && object->activeInHierarchy();
+        for (; next < count && listeners[next].onBody == onBody; ++next) {
+            if (!active) continue;
+            const ColliderCore::StayListener& listener = listeners[next];
+            if (!PhysicsDispatch::HearsCollisionStay(*listener.behaviour)) continue;
+            fill();
+            PhysicsDispatch::CollisionStay(*listener.behaviour, collision);
+            if (!valid()) return false;
+            if (GameObject::hierarchyVersion() != version) {
+                return WalkFrom(objects, slot, size_t(listener.component) + 1, Kind::CollisionStay, other,
+                                collision, valid, fill);
+            }
+            object = objects[slot].Get();
+            active = object && object->activeInHierarchy();
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -88,12 +141,16 @@ void ContactTracker::FillCollision(const Pair& pair, Event event, bool sideA, Co
     collision.contacts.clear();
     if (event == Event::Exit) return;
     const float toward = sideA ? 1.0f : -1.0f;
-    for (uint32_t i = pair.contactBegin; i < pair.contactBegin + pair.contactCount; ++i) {
-        const Contact& c = contacts_[i];
-        collision.contacts.push_back(
-            ContactPoint{c.point, c.normal * toward, c.separation, &self.owner, &other.owner});
-        collision.impulse += c.normal * (toward * c.impulse);
+    const Ref<Collider> thisCollider(self.owner);
+    const Ref<Collider> otherCollider(other.owner);
+    Vec3 impulse(0.0f);
+    const Contact* c = contacts_.data() + pair.contactBegin;
+    for (const Contact* end = c + pair.contactCount; c != end; ++c) {
+        collision.contacts.push_back(ContactPoint{c->point, c->normal * toward, c->separation, thisCollider,
+                                                  otherCollider});
+        impulse += c->normal * (toward * c->impulse);
     }
+    collision.impulse = impulse;
 }
 
 bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision& collision) {
@@ -102,21 +159,28 @@ bool ContactTracker::DeliverSide(Pair& pair, Event event, bool sideA, Collision&
     Ref<Collider> selfRef(self.owner);
     Ref<Collider> otherRef(other.owner);
     GameObject* bodyObject = self.body ? &self.body->owner.gameObject() : nullptr;
-    if (event == Event::Stay && !pair.trigger && StaysUnheard(self, bodyObject)) {
-        return selfRef && otherRef && !pair.dead;
-    }
     bool filled = pair.trigger;
     auto fill = [&] {
         if (filled) return;
         filled = true;
         FillCollision(pair, event, sideA, collision);
     };
+    auto valid = [&] { return selfRef && otherRef && (event == Event::Exit || !pair.dead); };
+    if (event == Event::Stay && !pair.trigger) {
+        // Most sides of a race's contacts (the road's, a car's body without a listener) hear no stays,
+        // and the rest have one or two listeners among many components.
+        // A stay is delivered only for a live pair of live colliders, and only a callback changes that.
+        RefreshStayListeners(self, bodyObject);
+        if (!self.stayOverflow) {
+            if (self.stayListenerCount == 0) return true;
+            return DeliverStay(self, bodyObject, other.owner, collision, valid, fill);
+        }
+    }
     const Kind kind = pair.trigger ? (event == Event::Exit ? Kind::TriggerExit : Kind::TriggerEnter)
                       : event == Event::Enter ? Kind::CollisionEnter
                       : event == Event::Stay  ? Kind::CollisionStay
                                               : Kind::CollisionExit;
-    return DeliverTo(self.owner.gameObject(), bodyObject, kind, other.owner, collision,
-                     [&] { return selfRef && otherRef && (event == Event::Exit || !pair.dead); }, fill);
+    return DeliverTo(self.owner.gameObject(), bodyObject, kind, other.owner, collision, valid, fill);
 }
 
 void ContactTracker::DeliverPair(Pair& pair, Event event, const ColliderCore* leaving) {

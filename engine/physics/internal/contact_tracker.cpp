@@ -31,6 +31,14 @@ ContactTracker::ContactTracker() {
     }
 }
 
+void ContactTracker::Reserve(int contacts, int pairs) {
+    contacts_.reserve(size_t(contacts));
+    pairs_.reserve(size_t(pairs));
+    previous_.reserve(size_t(pairs));
+    leaving_.reserve(size_t(pairs));
+    lateExits_.reserve(size_t(pairs));
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     contacts_.clear();
     leaving_.clear();

@@ -20,6 +20,8 @@ class ContactTracker {
 public:
     ContactTracker();
 
+    // Room for a step of `contacts` contact points among `pairs` pairs.
+    void Reserve(int contacts, int pairs);
     void Collect(btDispatcher& dispatcher);
     void Deliver();
     // The collider leaves the world: its reported pairs end now, with exit callbacks when `report`.

@@ -5,6 +5,9 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -25,16 +28,52 @@ bool SingleChild(const btCollisionObjectWrapper* wrap) {
     return !compound || compound->getNumChildShapes() == 1;
 }
 
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 12) == 0; }
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+// The world pose of a body's only child. A car meets the road, the barriers and other cars in several
+// pairs a step, and each pair would multiply the same two poses again: a small table keeps the last
+// products, by body, and an entry serves while both poses are those it was made from, bit for bit, so
+// the pose handed on is the very same product.
+const btTransform& ChildWorldPose(const btCollisionObjectWrapper* wrap, const btCompoundShape& compound) {
+    struct Entry {
+        btTransform world;
+        btTransform child;
+        btTransform product;
+        bool made = false;
+    };
+    static thread_local std::array<Entry, 64> table;
+    const auto key = reinterpret_cast<uintptr_t>(wrap->getCollisionObject());
+    Entry& entry = table[size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 58)];
+    const btTransform& world = wrap->getWorldTransform();
+    const btTransform& child = compound.getChildTransform(0);
+    if (!entry.made || !SameBits(entry.world, world) || !SameBits(entry.child, child)) {
+        entry.world = world;
+        entry.child = child;
+        entry.product = world * child;
+        entry.made = true;
+    }
+    return entry.product;
+}
+
 // One side as the child algorithm sees it: a compound's only child at its pose in the world, or the side
 // itself.
 class Side {
 public:
     explicit Side(const btCollisionObjectWrapper* wrap) : top_(wrap) {
         if (const btCompoundShape* compound = CompoundOf(wrap)) {
-            childPose_ = compound->getChildTransform(0);
-            if (wrap->m_preTransform) childPose_ = childPose_ * *wrap->m_preTransform;
-            world_ = wrap->getWorldTransform() * compound->getChildTransform(0);
-            child_.emplace(wrap, compound->getChildShape(0), wrap->getCollisionObject(), world_, childPose_, -1, 0);
+            world_ = ChildWorldPose(wrap, *compound);
+            // The child's pose within the body, as Bullet's compound algorithm hands it on.
+            const btTransform* childPose = &compound->getChildTransform(0);
+            if (wrap->m_preTransform) {
+                childPose_ = *childPose * *wrap->m_preTransform;
+                childPose = &childPose_;
+            }
+            child_.emplace(wrap, compound->getChildShape(0), wrap->getCollisionObject(), world_, *childPose, -1, 0);
         }
     }
     Side(const Side&) = delete;

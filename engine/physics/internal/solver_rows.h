@@ -21,6 +21,16 @@ class PackedRowSolver final : public btSequentialImpulseConstraintSolver {
 public:
     PackedRowSolver() { UseRows(); }
 
+    // Room for a solve of `bodies` bodies and `contacts` contact points, each with its friction row, so
+    // that a solve within that allocates nothing.
+    void Reserve(int bodies, int contacts) {
+        m_tmpSolverBodyPool.reserve(bodies);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,

@@ -47,6 +47,22 @@ void WorldCore::Flush() {
             Place(c->core());
         }
     }
+    ReserveForBodies();
+}
+
+void WorldCore::ReserveForBodies() {
+    const int bodies = int(bodies_.size());
+    if (bodies <= roomForBodies_) return;
+    // Room for a few more than there are, so that bodies joining one by one do not make it again each
+    // time.
+    roomForBodies_ = std::max(16, bodies + bodies / 4);
+    const StepRoom room = StepRoom::For(roomForBodies_, world_->getNumCollisionObjects() + roomForBodies_ - bodies);
+    dispatcher_->ReserveManifolds(room.manifolds);
+    ReservePairs(*world_->getPairCache(), &filter_, *dispatcher_, room.pairs);
+    ReserveIslands(*world_->getSimulationIslandManager(), room.objects, room.manifolds);
+    world_->ReserveBatches(room.objects, room.manifolds);
+    solver_->Reserve(room.objects, room.contacts);
+    contacts_.Reserve(room.contacts, room.pairs);
 }
 
 BodyCore* WorldCore::FindBody(const ColliderCore& collider) {

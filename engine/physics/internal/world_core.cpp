@@ -14,7 +14,6 @@
 #include "engine/physics/internal/bullet_allocations.h"
 #include "engine/physics/internal/bullet_math.h"
 #include "engine/physics/internal/collider_core.h"
-#include "engine/physics/internal/solver_rows.h"
 
 namespace engine::detail {
 namespace {
@@ -51,7 +50,7 @@ WorldCore::WorldCore() : filter_(*this) {
     pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<ReservingDispatcher>(configuration_.get());
     btCollisionAlgorithmCreateFunc* general =
         configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
     capsuleMesh_.general = general;
@@ -87,8 +86,8 @@ WorldCore::WorldCore() : filter_(*this) {
     // car at race speed re-files its box every few steps instead of every step.
     broadphase_->m_prediction = 0.5f;
     solver_ = std::make_unique<PackedRowSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // The solver stops iterating once an iteration changes the impulses by next to nothing: a car
     // resting on the road, its turning locked, is solved in two or three. Six at most: the steps that

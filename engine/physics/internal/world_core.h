@@ -15,9 +15,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/capsule_mesh_algorithm.h"
 #include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/dynamics_world.h"
 #include "engine/physics/internal/mesh_shape_cache.h"
 #include "engine/physics/internal/overlap_filter.h"
 #include "engine/physics/internal/single_child_compound_algorithm.h"
+#include "engine/physics/internal/solver_rows.h"
+#include "engine/physics/internal/step_storage.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -91,6 +94,8 @@ private:
     void RemoveBodyFromWorld(BodyCore& body, bool report);
     static BodyCore* FindBody(const ColliderCore& collider);
 
+    // Gives the step's arrays room for the bodies in the world, when there are more than ever before.
+    void ReserveForBodies();
     void RefreshMovedBounds();
     void BeforeStep(float dt);
     void FollowTransform(BodyCore& body);
@@ -108,10 +113,10 @@ private:
     SingleChildCompoundAlgorithm::CreateFunc compoundSecond_;
     SingleChildCompoundAlgorithm::CreateFunc compoundBoth_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<ReservingDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<PackedRowSolver> solver_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btSphereShape> castSphere_;
     OverlapFilter filter_;
     ContactTracker contacts_;
@@ -126,6 +131,7 @@ private:
     std::vector<Ref<Collider>> flushColliders_;
     std::vector<Ref<Rigidbody>> movedBounds_;
     std::array<uint32_t, 32> layerMasks_;
+    int roomForBodies_ = 0;
     uint32_t nextSerial_ = 0;
     uint64_t builds_ = 0;
     MeshShapeCache meshShapes_;
