@@ -8,7 +8,9 @@
 namespace engine {
 
 ParticleSimulation::ParticleSimulation() {
-    systems_.reserve(256);
+    // A race of a hundred cars enables about 610 systems (six to a car, and the track's): room for all
+    // of them, so that the first nitro of the hundredth car does not grow the list mid-race.
+    systems_.reserve(1024);
     Application::Checked().AddHook(
         FramePhase::AfterLateUpdate, [this] { Advance(); }, "ParticleSimulation");
 }

@@ -49,7 +49,11 @@ SlotId TimerRunner::Add(TimerKind kind, double seconds, int frames, bool unscale
     record.dueFrame = now.frameCount + (frames > 1 ? frames : 1);
     record.period = seconds;
     record.due = base + (seconds > 0.0 ? seconds : 0.0);
-    (kind == TimerKind::EveryLateUpdate ? late_ : update_).push_back(index);
+    std::vector<uint32_t>& list = kind == TimerKind::EveryLateUpdate ? late_ : update_;
+    list.push_back(index);
+    // A sweep gathers at most a whole list's dead: its scratch grows with the lists, when a timer is
+    // made, never while a running game sweeps.
+    if (dead_.capacity() < list.capacity()) dead_.reserve(list.capacity());
     ++active_;
     return SlotId{scheduler_.serial(), index, pool_.Generation(index)};
 }
