@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/errors.h"
+
 namespace engine {
 
 namespace {
@@ -43,10 +45,52 @@ void DescribeVertexLayout() {
     }
 }
 
+// Reads a released mesh's arrays back from its buffers (the context is still current).
+void RestoreFromGpu(const Mesh& mesh, const GlMesh& entry) {
+    std::vector<Vec3> positions(entry.vertexCount), normals(entry.vertexCount);
+    std::vector<Vec2> uvs(entry.vertexCount);
+    std::vector<Color> colors(entry.vertexCount);
+    std::vector<uint32_t> indices(entry.indexCount);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+    const auto vertexBytes = static_cast<GLsizeiptr>(entry.vertexCount * sizeof(PackedVertex));
+    const auto* packed = static_cast<const PackedVertex*>(
+        entry.vertexCount ? glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, GL_MAP_READ_BIT) : nullptr);
+    if (entry.vertexCount && !packed) throw InvalidOperationError("a draw-only mesh's buffer cannot be read back");
+    for (size_t i = 0; i < entry.vertexCount; ++i) {
+        const PackedVertex& v = packed[i];
+        positions[i] = Vec3(v.position[0], v.position[1], v.position[2]);
+        normals[i] = Vec3(v.normal[0], v.normal[1], v.normal[2]);
+        uvs[i] = Vec2(v.uv[0], v.uv[1]);
+        colors[i] = Color(v.color[0] / 255.0f, v.color[1] / 255.0f, v.color[2] / 255.0f, v.color[3] / 255.0f);
+    }
+    if (packed) glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (entry.indexCount) {
+        // The element binding belongs to a vertex array; copy-read binds it without one.
+        glBindBuffer(GL_COPY_READ_BUFFER, entry.indexBuffer);
+        const auto indexBytes = static_cast<GLsizeiptr>(entry.indexCount * sizeof(uint32_t));
+        const void* raw = glMapBufferRange(GL_COPY_READ_BUFFER, 0, indexBytes, GL_MAP_READ_BIT);
+        if (!raw) throw InvalidOperationError("a draw-only mesh's buffer cannot be read back");
+        std::memcpy(indices.data(), raw, static_cast<size_t>(indexBytes));
+        glUnmapBuffer(GL_COPY_READ_BUFFER);
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    mesh.RestoreArrays(std::move(positions), std::move(normals), std::move(uvs), std::move(colors),
+                       std::move(indices));
+}
+
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [mesh, entry] : entries_) Free(entry);
+    for (auto& [mesh, entry] : entries_) {
+        // The GPU holds the only copy of a released mesh: it goes back to the mesh before the buffers
+        // go, so that a later renderer can draw it.
+        if (!entry.dynamic) {
+            if (const auto owner = entry.owner.lock(); owner && owner->released()) RestoreFromGpu(*owner, entry);
+        }
+        Free(entry);
+    }
 }
 
 const GlMesh* GlMeshCache::Find(const Mesh* mesh) const {
@@ -62,10 +106,18 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t
     // An expired owner means another mesh now lives at the same address.
     const bool stale = !added && (entry.dynamic || entry.owner.expired() || entry.revision != revision);
     if (added || stale) {
+        if (mesh->released()) {
+            // Its arrays went into another copy (another renderer's, or this one's at an earlier
+            // revision): there is nothing to upload from.
+            if (added) entries_.erase(it);
+            throw InvalidOperationError("a draw-only mesh whose arrays were freed cannot be uploaded again");
+        }
         entry.owner = mesh;
         entry.dynamic = false;
         entry.revision = revision;
         Upload(entry, *mesh, counters);
+        // The GPU's copy is the mesh's from now on; the entry stays for as long as the mesh lives.
+        if (mesh->drawOnly) mesh->ReleaseArrays();
     }
     entry.usedSinceSweep = true;
     return entry.vertexCount > 0 ? &entry : nullptr;
