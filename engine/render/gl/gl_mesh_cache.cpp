@@ -18,6 +18,9 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == 36);
 
+// The most vertices a static mesh's upload packs at a time (about 144 KiB).
+constexpr size_t kStaticUploadVertices = 4096;
+
 uint8_t ColorByte(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 255;
@@ -141,22 +144,26 @@ const GlMesh* GlMeshCache::GetDynamic(const Mesh& mesh, uint64_t revision, Frame
 void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counters) {
     const size_t vertices = mesh.positions.size();
     const size_t indices = mesh.indices.size();
-    staging_.resize(vertices * sizeof(PackedVertex));
-    auto* out = reinterpret_cast<PackedVertex*>(staging_.data());
     const bool hasNormals = mesh.normals.size() == vertices;
     const bool hasUvs = mesh.uvs.size() == vertices;
     const bool hasColors = mesh.colors.size() == vertices;
-    for (size_t i = 0; i < vertices; ++i) {
-        PackedVertex& v = out[i];
-        const Vec3& p = mesh.positions[i];
-        v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
-        const Vec3 n = hasNormals ? mesh.normals[i] : Vec3(0, 1, 0);
-        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
-        const Vec2 uv = hasUvs ? mesh.uvs[i] : Vec2(0.0f);
-        v.uv[0] = uv.x, v.uv[1] = uv.y;
-        const Color c = hasColors ? mesh.colors[i] : Color::white();
-        v.color[0] = ColorByte(c.r), v.color[1] = ColorByte(c.g), v.color[2] = ColorByte(c.b), v.color[3] = ColorByte(c.a);
-    }
+    auto pack = [&](size_t first, size_t count) {
+        staging_.resize(count * sizeof(PackedVertex));
+        auto* out = reinterpret_cast<PackedVertex*>(staging_.data());
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = first + k;
+            PackedVertex& v = out[k];
+            const Vec3& p = mesh.positions[i];
+            v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+            const Vec3 n = hasNormals ? mesh.normals[i] : Vec3(0, 1, 0);
+            v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+            const Vec2 uv = hasUvs ? mesh.uvs[i] : Vec2(0.0f);
+            v.uv[0] = uv.x, v.uv[1] = uv.y;
+            const Color c = hasColors ? mesh.colors[i] : Color::white();
+            v.color[0] = ColorByte(c.r), v.color[1] = ColorByte(c.g), v.color[2] = ColorByte(c.b),
+            v.color[3] = ColorByte(c.a);
+        }
+    };
 
     if (entry.vao == 0) {
         glGenVertexArrays(1, &entry.vao);
@@ -179,8 +186,16 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counter
                      usage);
         if (entry.uploads > 0) ++counters.buffersCreated;
     }
-    if (vertices > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size()), staging_.data());
+    // A changing mesh is packed whole, into the room it keeps for the race. A static one goes in
+    // pieces no larger than that room (or kStaticUploadVertices): a large mesh (the barriers, some
+    // 25,000 vertices) then never has a packed copy of itself beside its arrays.
+    const size_t piece = entry.dynamic ? vertices
+                                       : std::max(kStaticUploadVertices, dynamicStagingBytes_ / sizeof(PackedVertex));
+    for (size_t first = 0; first < vertices; first += piece) {
+        const size_t count = std::min(piece, vertices - first);
+        pack(first, count);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PackedVertex)),
+                        static_cast<GLsizeiptr>(staging_.size()), staging_.data());
     }
     if (indices > entry.indexCapacity || !entry.dynamic) {
         entry.indexCapacity = entry.dynamic ? std::max(indices + indices / 2, size_t(96)) : indices;
@@ -194,10 +209,10 @@ void GlMeshCache::Upload(GlMesh& entry, const Mesh& mesh, FrameCounters& counter
     }
     glBindVertexArray(0);
 
-    // The room the changing meshes need is kept for their uploads in the race; what a large static
-    // mesh needed once (the barriers: over a megabyte) goes back.
+    // The room the changing meshes need is kept for their uploads in the race; a static mesh's piece
+    // beyond it goes back.
     if (entry.dynamic) {
-        dynamicStagingBytes_ = std::max(dynamicStagingBytes_, staging_.size());
+        dynamicStagingBytes_ = std::max(dynamicStagingBytes_, vertices * sizeof(PackedVertex));
     } else if (staging_.capacity() > dynamicStagingBytes_) {
         std::vector<uint8_t>().swap(staging_);
         staging_.reserve(dynamicStagingBytes_);

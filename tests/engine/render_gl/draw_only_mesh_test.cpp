@@ -124,4 +124,31 @@ TEST_F(DrawOnlyMeshTest, ARendererThatEndsFirstGivesTheArraysBackForTheNextOne) 
     EXPECT_EQ(pixels_, reference) << "drawn the same by the next renderer";
 }
 
+// Thin slices side by side, their vertices in thirds by colour: a static mesh this large is packed
+// and sent in pieces, and every piece must land where its vertices belong.
+TEST_F(DrawOnlyMeshTest, AMeshUploadedInPiecesDrawsEveryPieceInPlace) {
+    constexpr int kSlices = 5000;  // 20,000 vertices
+    auto mesh = std::make_shared<engine::Mesh>();
+    const Color bands[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int k = 0; k < kSlices; ++k) {
+        const float x0 = -2.0f + 4.0f * k / kSlices, x1 = -2.0f + 4.0f * (k + 1) / kSlices;
+        const auto base = static_cast<uint32_t>(mesh->positions.size());
+        for (const Vec3& p : {Vec3(x0, -1, 0), Vec3(x0, 1, 0), Vec3(x1, 1, 0), Vec3(x1, -1, 0)}) {
+            mesh->positions.push_back(p);
+            mesh->colors.push_back(bands[k * 3 / kSlices]);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
+    }
+    mesh->drawOnly = true;
+    engine::Camera& camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeRenderer(mesh, MakeMaterial(Color::white(), engine::ShadingModel::Unlit), Vec3(0));
+    DrawFrame();
+    ASSERT_TRUE(mesh->released());
+    for (int band = 0; band < 3; ++band) {
+        const Vec3 at = camera.WorldToScreenPoint(Vec3(-2.0f + 4.0f * (band + 0.5f) / 3.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(render_gl_test::Near(AtScreenPoint(at), render_gl_test::ToRgb(bands[band]), 8))
+            << "band " << band << ": " << AtScreenPoint(at);
+    }
+}
+
 }  // namespace
