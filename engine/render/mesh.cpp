@@ -8,15 +8,26 @@
 
 namespace engine {
 
+namespace mesh_detail {
+
+void ThrowReleased() {
+    throw InvalidOperationError(
+        "the arrays of this draw-only mesh were freed once it was uploaded: only its counts, bounds and "
+        "sub-meshes remain");
+}
+
+}  // namespace mesh_detail
+
 SubMesh Mesh::subMesh(int index) const {
     if (index < 0 || index >= subMeshCount()) {
         throw IndexError(fmt::format("sub-mesh {} of a mesh with {}", index, subMeshCount()));
     }
-    if (subMeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+    if (subMeshes.empty()) return {0, static_cast<uint32_t>(indexCount())};
     return subMeshes[static_cast<size_t>(index)];
 }
 
 MeshBounds Mesh::CalculateBounds() const {
+    if (released()) return keptBounds_;
     if (positions.empty()) return {};
     MeshBounds bounds{positions[0], positions[0]};
     for (const Vec3& p : positions) {
@@ -24,6 +35,29 @@ MeshBounds Mesh::CalculateBounds() const {
         bounds.max = glm::max(bounds.max, p);
     }
     return bounds;
+}
+
+void Mesh::ReleaseArrays() const {
+    if (released()) return;
+    if (!drawOnly) throw InvalidOperationError("only a draw-only mesh gives its arrays up");
+    keptBounds_ = CalculateBounds();
+    keptVertices_ = positions.size();
+    keptIndices_ = indices.size();
+    positions.Release();
+    normals.Release();
+    uvs.Release();
+    colors.Release();
+    indices.Release();
+}
+
+void Mesh::RestoreArrays(std::vector<Vec3> backPositions, std::vector<Vec3> backNormals, std::vector<Vec2> backUvs,
+                         std::vector<Color> backColors, std::vector<uint32_t> backIndices) const {
+    if (!released()) return;
+    positions.Restore(std::move(backPositions));
+    normals.Restore(std::move(backNormals));
+    uvs.Restore(std::move(backUvs));
+    colors.Restore(std::move(backColors));
+    indices.Restore(std::move(backIndices));
 }
 
 std::shared_ptr<const Mesh> CombineAsSubMeshes(std::span<const std::shared_ptr<const Mesh>> parts,

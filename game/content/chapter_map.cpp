@@ -224,6 +224,7 @@ std::vector<engine::Vec2> IslandOutline(int chapter, float grow) {
 // A flat mesh of the polygon cut by the triangulator, facing up at `height`.
 std::shared_ptr<const engine::Mesh> Island(const std::vector<engine::Vec2>& outline, float height, Color color) {
     auto mesh = std::make_shared<engine::Mesh>();
+    mesh->drawOnly = true;
     for (const engine::Vec2& point : outline) {
         mesh->positions.emplace_back(point.x, height, point.y);
         mesh->normals.emplace_back(0.0f, 1.0f, 0.0f);
@@ -270,6 +271,12 @@ void BuildMapLand(engine::Scene& scene, GameObject& root) {
     constexpr float kX0 = -220.0f, kX1 = 220.0f, kZ0 = -200.0f, kZ1 = kMapChapters * kChapterSpacing + 200.0f;
     const int columns = static_cast<int>((kX1 - kX0) / kCell), rows = static_cast<int>((kZ1 - kZ0) / kCell);
     auto mesh = std::make_shared<engine::Mesh>();
+    mesh->drawOnly = true;
+    mesh->positions.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1));
+    mesh->normals.reserve(mesh->positions.capacity());
+    mesh->uvs.reserve(mesh->positions.capacity());
+    mesh->colors.reserve(mesh->positions.capacity());
+    mesh->indices.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns) * 6);
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             const float x = kX0 + c * kCell, z = kZ0 + r * kCell;

@@ -4,6 +4,9 @@
 // lets go; a mesh that changes in place (a dynamic source) is uploaded again when its revision moves,
 // into the buffers it already has when they are large enough. Sweep frees what is gone: call it every
 // few seconds, not every frame.
+// A draw-only mesh's arrays are freed right after its upload: its entry is then the only copy of its
+// data, kept while the mesh lives like any shared mesh's, and read back into the mesh when the cache
+// ends first (its context must still be current then, as it must for freeing the buffers).
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -55,7 +58,9 @@ public:
     GlMeshCache(const GlMeshCache&) = delete;
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
-    // The GPU copy of a shared mesh, uploaded on first use and again when `revision` moves.
+    // The GPU copy of a shared mesh, uploaded on first use and again when `revision` moves; a draw-only
+    // mesh is released once uploaded. InvalidOperationError for a released mesh this cache has no
+    // copy of at that revision.
     const GlMesh* Get(const std::shared_ptr<const Mesh>& mesh, uint64_t revision, FrameCounters& counters);
     // The GPU copy of a dynamic source's mesh: uploaded again when `revision` (or its size) moves.
     const GlMesh* GetDynamic(const Mesh& mesh, uint64_t revision, FrameCounters& counters);

@@ -94,10 +94,12 @@ std::shared_ptr<const engine::Mesh> GroundMesh(const GroundShape& shape, Color c
     const int rows = std::max(1, static_cast<int>(std::ceil((z1 - z0) / cell)));
     const float dx = (x1 - x0) / static_cast<float>(columns), dz = (z1 - z0) / static_cast<float>(rows);
     auto mesh = std::make_shared<engine::Mesh>();
+    // Only the GPU reads the ground (its collider is a box): a window frees these arrays once drawn.
+    mesh->drawOnly = true;
     const Color light = Color::Lerp(color, Color(1.0f, 0.98f, 0.85f, 1.0f), 0.34f);
     const Color dark = Color::Lerp(color, Color(0.05f, 0.12f, 0.08f, 1.0f), 0.34f);
-    // Sized up front: the mesh is kept for the run, and grown by doubling it would hold up to twice
-    // its size.
+    // Sized up front: grown by doubling, the mesh would hold up to twice its size (for the whole run
+    // of a headless race, and in a window until it is uploaded).
     const size_t points = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     mesh->positions.reserve(points);
     mesh->uvs.reserve(points);

@@ -35,7 +35,7 @@ private:
     engine::Vec3 high_;
 };
 
-// The grid, `reach` past the track's box on every side, cells of about `cell` units.
+// The grid, `reach` past the track's box on every side, cells of about `cell` units. Draw-only.
 std::shared_ptr<const engine::Mesh> GroundMesh(const GroundShape& shape, engine::Color color, float reach,
                                                float cell, uint32_t seed);
 

@@ -34,6 +34,12 @@ public:
 
     const engine::Mesh& mesh() const { return mesh_; }
     std::shared_ptr<const engine::Mesh> Build() const { return std::make_shared<const engine::Mesh>(mesh_); }
+    // The mesh for the GPU alone (scenery nothing else reads): the renderer frees its arrays once it
+    // has uploaded them. Moves the arrays out rather than copying them.
+    std::shared_ptr<const engine::Mesh> BuildDrawOnly() && {
+        mesh_.drawOnly = true;
+        return std::make_shared<const engine::Mesh>(std::move(mesh_));
+    }
 
 private:
     engine::Mesh mesh_;

@@ -166,24 +166,24 @@ LowPoly Stand() {
 
 PropShape MakeShape(Prop prop) {
     switch (prop) {
-        case Prop::Pine: return {Pine(7.0f, kPineGreen, kPineDeep, false).Build(), 2.4f};
-        case Prop::TallPine: return {Pine(10.0f, kPineDeep, kPineGreen, false).Build(), 3.4f};
-        case Prop::SnowPine: return {Pine(8.0f, kPineDeep, kPineGreen, true).Build(), 2.8f};
-        case Prop::RoundTree: return {RoundTree().Build(), 2.6f};
-        case Prop::Bush: return {Bush(kLeaf).Build(), 1.8f};
-        case Prop::Rock: return {Rock(kStone, false).Build(), 2.4f};
-        case Prop::SnowRock: return {Rock(Color(0.6f, 0.62f, 0.68f, 1.0f), true).Build(), 2.4f};
-        case Prop::Palm: return {Palm().Build(), 3.5f};
-        case Prop::SandMound: return {SandMound(3.5f, 1.2f, kSand).Build(), 3.5f};
-        case Prop::Cactus: return {Cactus().Build(), 1.2f};
-        case Prop::RockPillar: return {RockPillar().Build(), 2.8f};
-        case Prop::Mesa: return {Mesa().Build(), 4.0f};
-        case Prop::Dune: return {SandMound(7.0f, 2.6f, Color(0.93f, 0.78f, 0.50f, 1.0f)).Build(), 7.0f};
-        case Prop::DryBush: return {DryBush().Build(), 1.2f};
-        case Prop::Flag: return {Flag().Build(), 2.0f};
-        case Prop::Stand: return {Stand().Build(), 6.5f};
+        case Prop::Pine: return {Pine(7.0f, kPineGreen, kPineDeep, false).BuildDrawOnly(), 2.4f};
+        case Prop::TallPine: return {Pine(10.0f, kPineDeep, kPineGreen, false).BuildDrawOnly(), 3.4f};
+        case Prop::SnowPine: return {Pine(8.0f, kPineDeep, kPineGreen, true).BuildDrawOnly(), 2.8f};
+        case Prop::RoundTree: return {RoundTree().BuildDrawOnly(), 2.6f};
+        case Prop::Bush: return {Bush(kLeaf).BuildDrawOnly(), 1.8f};
+        case Prop::Rock: return {Rock(kStone, false).BuildDrawOnly(), 2.4f};
+        case Prop::SnowRock: return {Rock(Color(0.6f, 0.62f, 0.68f, 1.0f), true).BuildDrawOnly(), 2.4f};
+        case Prop::Palm: return {Palm().BuildDrawOnly(), 3.5f};
+        case Prop::SandMound: return {SandMound(3.5f, 1.2f, kSand).BuildDrawOnly(), 3.5f};
+        case Prop::Cactus: return {Cactus().BuildDrawOnly(), 1.2f};
+        case Prop::RockPillar: return {RockPillar().BuildDrawOnly(), 2.8f};
+        case Prop::Mesa: return {Mesa().BuildDrawOnly(), 4.0f};
+        case Prop::Dune: return {SandMound(7.0f, 2.6f, Color(0.93f, 0.78f, 0.50f, 1.0f)).BuildDrawOnly(), 7.0f};
+        case Prop::DryBush: return {DryBush().BuildDrawOnly(), 1.2f};
+        case Prop::Flag: return {Flag().BuildDrawOnly(), 2.0f};
+        case Prop::Stand: return {Stand().BuildDrawOnly(), 6.5f};
     }
-    return {Bush(kLeaf).Build(), 1.8f};
+    return {Bush(kLeaf).BuildDrawOnly(), 1.8f};
 }
 
 constexpr PropChance kMeadow[] = {{Prop::RoundTree, 3}, {Prop::Bush, 3}, {Prop::Pine, 1}, {Prop::Rock, 1}};

@@ -51,7 +51,7 @@ struct PropShape {
     float footprint = 1.0f;
 };
 
-// The prop's mesh, built on first use and kept for the run.
+// The prop's mesh, built on first use and kept for the run; draw-only (a window keeps it on the GPU).
 const PropShape& Shape(Prop prop);
 // The lit, vertex-coloured material every prop draws with.
 const engine::MaterialRef& PropMaterial();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -135,7 +136,7 @@ std::shared_ptr<const engine::Mesh> BarrierMesh(const engine::SplineComputer& tr
             previous = sample;
         }
     }
-    return mesh.Build();
+    return std::move(mesh).BuildDrawOnly();
 }
 
 }  // namespace game::content::scenery

@@ -21,6 +21,7 @@ engine::TextureRef AsphaltTexture();
 // Low blocks along both edges of the bed, `halfWidth` from the centre line, each on a darker footing:
 // red and white in turns where the track bends fast, light grey on the straights. Left out wherever
 // another stretch of the track comes nearer than the wall would stand (the colliders do the same).
+// Draw-only: the colliders are built from walls of their own.
 std::shared_ptr<const engine::Mesh> BarrierMesh(const engine::SplineComputer& track, float halfWidth);
 
 // Whether the track turns fast at this sample (its heading changes by more than a degree every ten

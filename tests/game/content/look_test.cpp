@@ -13,6 +13,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/templates.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
@@ -132,6 +133,35 @@ TEST_P(LevelLookTest, RoadBedBarriersGroundAndEveryPropAreDrawn) {
     }
     EXPECT_GE(kinds.size(), 2u) << "a level has a few kinds of props";
     EXPECT_LE(kinds.size(), 4u) << "each kind is one shared mesh";
+}
+
+// The scenery only the GPU reads gives its arrays up in a window; without one (a headless race, these
+// tests) nothing frees them. Nothing the physics reads is draw-only or shared with a drawn mesh.
+TEST_P(LevelLookTest, SceneryIsDrawOnlyWholeWithoutAWindowAndNeverAColliderMesh) {
+    GameObject& root = Build(GetParam());
+    std::set<const engine::Mesh*> drawn;
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (renderer->mesh) drawn.insert(renderer->mesh.get());
+    }
+    std::vector<GameObject*> scenery = {root.FindChild("BarrierBlocks"), root.FindChild("GroundLook")};
+    GameObject& decoration = *root.FindChild("Decoration");
+    for (size_t i = 0; i < decoration.childCount(); ++i) scenery.push_back(&decoration.GetChild(i));
+    for (GameObject* object : scenery) {
+        ASSERT_NE(object, nullptr);
+        const engine::Mesh& mesh = *object->GetComponent<MeshRenderer>()->mesh;
+        EXPECT_TRUE(mesh.drawOnly) << object->name();
+        EXPECT_FALSE(mesh.released()) << object->name();
+        EXPECT_GT(mesh.positions.size(), 0u) << object->name();
+        EXPECT_EQ(mesh.colors.size(), mesh.vertexCount()) << object->name();
+    }
+    const auto colliders = root.GetComponentsInChildren<engine::MeshCollider>(true);
+    ASSERT_GE(colliders.size(), 2u) << "the road's bed and the barriers";
+    for (engine::MeshCollider* collider : colliders) {
+        const engine::Mesh& mesh = *collider->sharedMesh();
+        EXPECT_FALSE(mesh.drawOnly) << collider->gameObject().name();
+        EXPECT_EQ(drawn.count(&mesh), 0u) << collider->gameObject().name() << " shares a drawn mesh";
+        EXPECT_GT(mesh.positions.size(), 0u);
+    }
 }
 
 // The drawn ground never shows through the road or its shoulder, on hills and banked curves too.
@@ -383,6 +413,12 @@ TEST(ChapterMapLookTest, TheMapHasItsSkyLightGroundAndDrawnPaths) {
     GameObject& root = scene->GetRoot(0);
     EXPECT_EQ(root.GetComponentsInChildren<engine::SceneLighting>().size(), 1u);
     EXPECT_NE(root.FindChild("MapGround")->GetComponent<MeshRenderer>()->mesh, nullptr);
+    // The land and the islands are for the GPU alone, whole until a window uploads them.
+    for (const char* path : {"MapGround", "Islands/Shore0", "Islands/Island2"}) {
+        const auto& mesh = root.FindChild(path)->GetComponent<MeshRenderer>()->mesh;
+        EXPECT_TRUE(mesh->drawOnly) << path;
+        EXPECT_EQ(mesh->positions.size(), mesh->vertexCount()) << path;
+    }
     for (engine::PathGenerator* path : root.GetComponentsInChildren<engine::PathGenerator>(true)) {
         auto* renderer = path->gameObject().GetComponent<MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
