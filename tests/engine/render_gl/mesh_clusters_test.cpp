@@ -63,19 +63,20 @@ std::map<Triangle, int> Count(const std::vector<uint32_t>& indices, size_t start
 TEST(MeshClustersTest, CellsHoldEveryTriangleOnceWithItsWindingAndBoundsAroundTheirVertices) {
     auto mesh = Grid(64, 640.0f, 4);  // sub-mesh 0: 512 triangles (drawn whole), 1: 7680
     const std::vector<uint32_t> before = mesh->indices;
+    std::vector<uint32_t> indices = before;
     std::vector<MeshCluster> clusters;
     std::vector<ClusterRange> ranges;
-    engine::ClusterSubMeshes(mesh->positions, mesh->subMeshes, mesh->indices, clusters, ranges);
+    engine::ClusterSubMeshes(mesh->positions, mesh->subMeshes, indices, clusters, ranges);
 
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0].count, 0u) << "a sub-mesh below the threshold is drawn whole";
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + mesh->subMeshes[1].indexStart, mesh->indices.begin()))
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + mesh->subMeshes[1].indexStart, indices.begin()))
         << "and keeps its order";
     ASSERT_GT(ranges[1].count, 16u);
     EXPECT_LE(ranges[1].count, uint32_t(engine::kClusterCellsAcross * engine::kClusterCellsAcross));
 
     const SubMesh& sub = mesh->subMeshes[1];
-    EXPECT_EQ(Count(mesh->indices, sub.indexStart, sub.indexCount), Count(before, sub.indexStart, sub.indexCount));
+    EXPECT_EQ(Count(indices, sub.indexStart, sub.indexCount), Count(before, sub.indexStart, sub.indexCount));
     uint32_t next = sub.indexStart;
     for (uint32_t c = ranges[1].first; c < ranges[1].first + ranges[1].count; ++c) {
         const MeshCluster& cluster = clusters[c];
@@ -86,7 +87,7 @@ TEST(MeshClustersTest, CellsHoldEveryTriangleOnceWithItsWindingAndBoundsAroundTh
         EXPECT_LE(std::max(size.x, size.z), 640.0f / engine::kClusterCellsAcross + 10.0f + 1e-3f)
             << "a cell is about a sixteenth of the grid wide";
         for (uint32_t i = cluster.indexStart; i < cluster.indexStart + cluster.indexCount; ++i) {
-            const Vec3& p = mesh->positions[mesh->indices[i]];
+            const Vec3& p = mesh->positions[indices[i]];
             ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, cluster.bounds.min)) &&
                         glm::all(glm::lessThanEqual(p, cluster.bounds.max)));
         }
@@ -98,15 +99,16 @@ TEST(MeshClustersTest, ACellKeepsItsTrianglesInTheirOwnOrder) {
     // Coplanar surfaces drawn over one another rely on the order they come in.
     auto mesh = Grid(64, 640.0f);
     const std::vector<uint32_t> before = mesh->indices;
+    std::vector<uint32_t> indices = before;
     std::vector<MeshCluster> clusters;
     std::vector<ClusterRange> ranges;
-    engine::ClusterSubMeshes(mesh->positions, {{SubMesh{0, uint32_t(before.size())}}}, mesh->indices, clusters, ranges);
+    engine::ClusterSubMeshes(mesh->positions, {{SubMesh{0, uint32_t(before.size())}}}, indices, clusters, ranges);
     std::map<Triangle, size_t> place;
     for (size_t i = 0; i < before.size(); i += 3) place[Canonical(before.data() + i)] = i;
     for (const MeshCluster& cluster : clusters) {
         size_t last = 0;
         for (uint32_t i = cluster.indexStart; i < cluster.indexStart + cluster.indexCount; i += 3) {
-            const size_t was = place.at(Canonical(mesh->indices.data() + i));
+            const size_t was = place.at(Canonical(indices.data() + i));
             EXPECT_GE(was, last);
             last = was;
         }
@@ -130,13 +132,14 @@ TEST(MeshClustersTest, BrokenOrFlatSubMeshesAreLeftAsTheyCame) {
         const std::vector<SubMesh> subs = mesh->subMeshes.empty()
                                               ? std::vector<SubMesh>{{0, uint32_t(before.size())}}
                                               : mesh->subMeshes;
+        std::vector<uint32_t> indices = before;
         std::vector<MeshCluster> clusters;
         std::vector<ClusterRange> ranges;
-        engine::ClusterSubMeshes(mesh->positions, subs, mesh->indices, clusters, ranges);
+        engine::ClusterSubMeshes(mesh->positions, subs, indices, clusters, ranges);
         EXPECT_TRUE(clusters.empty()) << c.label;
         ASSERT_EQ(ranges.size(), 1u) << c.label;
         EXPECT_EQ(ranges[0].count, 0u) << c.label;
-        EXPECT_EQ(mesh->indices, before) << c.label;
+        EXPECT_EQ(indices, before) << c.label;
     }
 }
 
