@@ -118,9 +118,10 @@ private:
         items_ = std::move(items);
         released_ = false;
     }
-    // A mesh cleared for building again starts with arrays of its own.
+    // A mesh cleared for building again has arrays of its own again; one that never gave them up
+    // keeps their room (a path rebuilt as its clip range grows reuses it).
     void Reset() {
-        std::vector<T>().swap(items_);
+        items_.clear();
         released_ = false;
     }
 

@@ -131,7 +131,9 @@ TEST(LevelInAWindow, DrawOnlySceneryIsFreedOnceDrawnAndTheRaceLooksTheSame) {
         LevelInWindow level("Level01", true);
         kept = level.Run(40);
         for (engine::MeshRenderer* renderer : level.Renderers()) {
-            if (renderer->mesh) EXPECT_FALSE(renderer->mesh->released()) << renderer->gameObject().name();
+            if (renderer->mesh) {
+                EXPECT_FALSE(renderer->mesh->released()) << renderer->gameObject().name();
+            }
         }
     }
     ASSERT_EQ(freed.size(), kept.size());
