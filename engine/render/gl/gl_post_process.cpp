@@ -209,7 +209,7 @@ void GlPostProcess::RunBloom(FrameCounters& counters) {
 }
 
 void GlPostProcess::RunMotionBlur(FrameCounters& counters) {
-    if (motion_.Resize(std::max(1, (width_ + 3) / 4), std::max(1, (height_ + 3) / 4), false)) {
+    if (motion_.Resize(std::max(1, (width_ + 7) / 8), std::max(1, (height_ + 7) / 8), false)) {
         ++counters.buffersCreated;
     }
     motion_.Bind();

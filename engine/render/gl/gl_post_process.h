@@ -6,7 +6,8 @@
 // window (unless it is scaled, or the window has no depth buffer of its own, when it is copied up).
 //
 // The chain, each pass one full-screen triangle:
-// - motion blur (when on): a zoom blur toward the screen's centre at quarter resolution;
+// - motion blur (when on): a zoom blur toward the screen's centre at an eighth of the resolution on
+//   each side (it shows only toward the edges, blended in);
 // - bloom (when on): a bright pass at quarter resolution, then two rounds of a Gaussian blur across
 //   and down, the second one wider;
 // - the composite at the scene's resolution: aberration, the blurred picture toward the edges, bloom
