@@ -64,24 +64,17 @@ public:
         engine::Prefs::Uninstall();
     }
 
-    std::vector<engine::MeshRenderer*> Renderers() const {
-        std::vector<engine::MeshRenderer*> all;
+    // Every component of a kind in the level, active or not.
+    template <class T>
+    std::vector<T*> All() const {
+        std::vector<T*> all;
         for (engine::GameObject* root : scene_->GetRootGameObjects()) {
-            for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-                all.push_back(renderer);
-            }
+            for (T* component : root->GetComponentsInChildren<T>(true)) all.push_back(component);
         }
         return all;
     }
-    std::vector<engine::MeshCollider*> Colliders() const {
-        std::vector<engine::MeshCollider*> all;
-        for (engine::GameObject* root : scene_->GetRootGameObjects()) {
-            for (engine::MeshCollider* collider : root->GetComponentsInChildren<engine::MeshCollider>(true)) {
-                all.push_back(collider);
-            }
-        }
-        return all;
-    }
+    std::vector<engine::MeshRenderer*> Renderers() const { return All<engine::MeshRenderer>(); }
+    std::vector<engine::MeshCollider*> Colliders() const { return All<engine::MeshCollider>(); }
 
     // Runs `frames` of the race and reads the last one back.
     std::vector<uint8_t> Run(int frames) {
